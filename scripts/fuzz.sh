@@ -9,7 +9,8 @@ build_dir=${FUZZ_BUILD_DIR:-build/fuzz}
 
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSEL_FUZZ=ON -DTESSEL_SANITIZER=address -DTESSEL_BENCH=OFF >/dev/null
-targets=$(cmake --build "$build_dir" --target help | sed -n -e 's/^\.\.\. \(fuzz_[A-Za-z0-9_]*\).*/\1/p' -e 's/^\(fuzz_[A-Za-z0-9_]*\): phony$/\1/p')
+# Configuring writes <target>.corpus beside every fuzz target: that is the list.
+targets=$(cd "$build_dir" && ls fuzz_*.corpus 2>/dev/null | sed 's/\.corpus$//')
 if [ -z "$targets" ]; then
   echo "fuzz: no fuzz targets yet"
   exit 0
@@ -21,6 +22,13 @@ for t in $targets; do
   work=$(mktemp -d)
   [ -n "$corpus_src" ] && [ -d "$corpus_src" ] && cp -r "$corpus_src"/. "$work"/
   echo "fuzz: $t for ${seconds}s"
-  "$build_dir/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" 2>&1 | tail -n 3
+  log="$build_dir/$t.log"
+  if ! "$build_dir/$t" -max_total_time="$seconds" -rss_limit_mb=2048 "$work" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz: $t failed; the input that broke it is in $(pwd) (crash-*, leak-*, timeout-*)"
+    rm -rf "$work"
+    exit 1
+  fi
+  grep -E '^(Done|stat::number_of_executed_units)' "$log" | tail -n 1
   rm -rf "$work"
 done
