@@ -30,3 +30,12 @@ if(TESSEL_FUZZ)
   # fuzz targets alone.
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# Rebuilds of several checkouts of the tree share one compiler cache when
+# ccache is installed (scripts/deps/base.txt); TESSEL_CCACHE=OFF turns it off.
+option(TESSEL_CCACHE "Compile through ccache when it is installed" ON)
+find_program(TESSEL_CCACHE_PROGRAM ccache)
+if(TESSEL_CCACHE AND TESSEL_CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER ${TESSEL_CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${TESSEL_CCACHE_PROGRAM})
+endif()
