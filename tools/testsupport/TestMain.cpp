@@ -10,6 +10,12 @@
 
 #include "tools/testsupport/TempDir.h"
 
+// The control library installs its crash reports when it is loaded, before
+// main; a test program that links it installs them again once its home is
+// isolated, without reporter or crash signal, so that a crashing test writes
+// its report under the temporary home and then dies as it always did.
+extern "C" int TesselReinstallCrashReports(const char* signal_url, int flags) __attribute__((weak));
+
 namespace testsupport {
 namespace {
 
@@ -18,13 +24,14 @@ std::unique_ptr<TempDir> g_home;
 void IsolateHome() {
   g_home = std::make_unique<TempDir>("tessel-home");
   const std::filesystem::path& home = g_home->path();
-  for (const char* sub : {".config", ".local/share", ".cache", "machine", "runtime", "Pictures"})
+  for (const char* sub : {".config", ".local/share", ".local/state", ".cache", "machine", "runtime", "Pictures"})
     std::filesystem::create_directories(home / sub);
   std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
   setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+  setenv("XDG_STATE_HOME", (home / ".local/state").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
   setenv("XDG_PICTURES_DIR", (home / "Pictures").c_str(), 1);
   setenv("TESSEL_MACHINE_SETTINGS_DIR", (home / "machine").c_str(), 1);
@@ -40,6 +47,7 @@ const std::filesystem::path& IsolatedHome() { return g_home->path(); }
 
 int main(int argc, char** argv) {
   testsupport::IsolateHome();
+  if (TesselReinstallCrashReports) TesselReinstallCrashReports("", 0);
   testing::InitGoogleMock(&argc, argv);
   int result = RUN_ALL_TESTS();
   testsupport::g_home.reset();
