@@ -19,6 +19,7 @@ struct Reporter {
   std::string report;
   GtkWidget* window = nullptr;
   GtkWidget* status = nullptr;
+  GtkWidget* close = nullptr;
 };
 
 // The report as text for the screen: line ends without '\r', bytes that are
@@ -65,6 +66,7 @@ GtkWidget* ReportView(const std::string& report) {
   gtk_text_view_set_monospace(GTK_TEXT_VIEW(view), TRUE);
   gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), report.c_str(), -1);
   GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
   gtk_widget_set_vexpand(scroller, TRUE);
   gtk_container_add(GTK_CONTAINER(scroller), view);
   return scroller;
@@ -88,6 +90,7 @@ GtkWidget* ButtonRow(Reporter* reporter) {
     else
       g_signal_connect_swapped(button, "clicked", G_CALLBACK(gtk_widget_destroy), reporter->window);
     gtk_box_pack_start(GTK_BOX(row), button, FALSE, FALSE, 0);
+    reporter->close = button;
   }
   return row;
 }
@@ -106,7 +109,6 @@ void BuildWindow(Reporter* reporter) {
   GtkWidget* label = gtk_label_new(heading.c_str());
   gtk_label_set_xalign(GTK_LABEL(label), 0);
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
-  gtk_label_set_selectable(GTK_LABEL(label), TRUE);
   gtk_box_pack_start(GTK_BOX(column), label, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(column), ReportView(reporter->report), TRUE, TRUE, 0);
   gtk_box_pack_start(GTK_BOX(column), ButtonRow(reporter), FALSE, FALSE, 0);
@@ -125,6 +127,8 @@ int main(int argc, char** argv) {
   Reporter reporter{argv[1], argv[2], ReadReport(argv[2])};
   BuildWindow(&reporter);
   gtk_widget_show_all(reporter.window);
+  // Focus on "close" rather than on the heading, which would show all selected.
+  gtk_widget_grab_focus(reporter.close);
   gtk_main();
   return 0;
 }
