@@ -15,8 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "BuildConfig.h"
 #include "common/request/HttpRequestTask.h"
+#include "control/crash/CrashReports.h"
+#include "platform/crash/FaultHandler.h"
 #include "platform/system/Process.h"
+#include "platform/system/SpecialFolders.h"
 #include "tools/album-service/testing/AlbumServiceProcess.h"
 #include "tools/http-testserver/ScopedEnvironment.h"
 #include "tools/testsupport/TempDir.h"
@@ -245,6 +249,42 @@ TEST_F(CrashReportsTest, TheTestFaultVariableCrashesAtLibraryStart) {
   EXPECT_EQ(status, kStatusAfterReport);
   EXPECT_THAT(ReadFileBytes(DumpFolder() + "/ERRORLOG.TXT"), HasSubstr("an Integer Divide by Zero"));
   EXPECT_TRUE(std::filesystem::exists(work / "reporter.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CrashReportSettings, FollowTheStateFolderAndTheLibrary) {
+  testserver::ScopedEnvironment env;
+  env.Set("HOME", "/home/ann");
+  std::string library_folder = std::filesystem::path(TESSEL_LIBRARY).parent_path().string();
+  struct {
+    const char* state;  // null: unset
+    const char* dump;
+  } cases[] = {{"/var/state", "/var/state/JQMarlin/Dump"},
+               {nullptr, "/home/ann/.local/state/JQMarlin/Dump"},
+               {"relative/state", "/home/ann/.local/state/JQMarlin/Dump"}};
+  for (const auto& c : cases) {
+    if (c.state)
+      env.Set("XDG_STATE_HOME", c.state);
+    else
+      env.Unset("XDG_STATE_HOME");
+    platform::crash::FaultHandlerSettings settings = tessel::DefaultCrashReportSettings();
+    EXPECT_EQ(settings.dump_folder, c.dump);
+    EXPECT_EQ(settings.reporter, library_folder + "/VoroCrashReport");
+    EXPECT_EQ(settings.signal_program, library_folder + "/tessel-crash-signal");
+    EXPECT_EQ(settings.signal_url, std::string(buildconfig::kWebHost) + "/apis/client/fail.gif");
+  }
+}
+
+TEST(CrashReportSettings, TestProgramsReportUnderTheirIsolatedHomeWithoutReporter) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "crash reports are off in sanitizer builds";
+#endif
+  ASSERT_TRUE(platform::crash::FaultHandlerInstalled());
+  std::string dump = (testsupport::IsolatedHome() / ".local/state/JQMarlin/Dump").string();
+  EXPECT_EQ(platform::crash::ReporterCommandLine(), " \"" + platform::ExecutablePath() + "\" \"" + dump + "\"");
 }
 
 }  // namespace
