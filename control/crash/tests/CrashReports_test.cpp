@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -23,6 +22,7 @@
 #include "platform/system/SpecialFolders.h"
 #include "tools/album-service/testing/AlbumServiceProcess.h"
 #include "tools/http-testserver/ScopedEnvironment.h"
+#include "tools/testsupport/ShellCommand.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
@@ -44,15 +44,8 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Runs a command with a time limit and returns what it printed.
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(("timeout 120 " + command + " 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-    pclose(pipe);
-  }
-  return output;
+std::string Backtrace(const std::string& dump) {
+  return testsupport::ShellCommandOutput("lldb -b -c " + dump + " -o bt 2>&1");
 }
 
 class CrashReportsTest : public ::testing::Test {
@@ -192,7 +185,7 @@ TEST_F(CrashReportsTest, EachFaultIsReportedSignalledAndHandedToTheReporter) {
     EXPECT_EQ(CrashSignals(), signals_before + 1);
     EXPECT_EQ(ReadFileBytes(work / "reporter.txt"),
               (work / "lib/VoroCrashReport").string() + "\n" + CRASH_CHILD + "\n" + DumpFolder() + "\n");
-    std::string backtrace = RunCommand("lldb -b -c " + DumpFolder() + "/CRASH.DMP -o bt");
+    std::string backtrace = Backtrace(DumpFolder() + "/CRASH.DMP");
     EXPECT_THAT(backtrace, testing::ContainsRegex(std::string("frame #[0-9]+: 0x[0-9a-f]+ [^`\n]+`[^\n]*") +
                                                   c.function + "\\("))
         << backtrace;
@@ -206,7 +199,7 @@ TEST_F(CrashReportsTest, TheDumpShowsTheSignalAndTheLibraryFrames) {
   std::string dump = ReadFileBytes(DumpFolder() + "/CRASH.DMP");
   ASSERT_GT(dump.size(), 4096u);
   EXPECT_EQ(dump.substr(0, 4), "MDMP");
-  std::string backtrace = RunCommand("lldb -b -c " + DumpFolder() + "/CRASH.DMP -o bt");
+  std::string backtrace = Backtrace(DumpFolder() + "/CRASH.DMP");
   EXPECT_THAT(backtrace, HasSubstr("SIGSEGV"));
   EXPECT_THAT(backtrace, HasSubstr("libtessel.so`tessel::CauseTestFault")) << backtrace;
   EXPECT_THAT(backtrace, HasSubstr("crash-child`main")) << backtrace;

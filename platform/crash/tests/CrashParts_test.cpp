@@ -6,7 +6,6 @@
 #include <time.h>
 
 #include <array>
-#include <cstdio>
 #include <random>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "platform/crash/SafeText.h"
 #include "platform/system/FileVersion.h"
 #include "platform/system/Library.h"
+#include "tools/testsupport/ShellCommand.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
@@ -135,12 +135,7 @@ TEST(ElfFacts, BuildIdAndVersionRecordMatchTheFile) {
   ASSERT_GT(length, 0u);
   FixedText<160> hex;
   for (size_t i = 0; i < length; ++i) hex.Hex(id[i], 2);
-  std::string notes;
-  if (FILE* pipe = popen(("readelf -n " + std::string(library->path)).c_str(), "r")) {
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) notes.append(buffer, got);
-    pclose(pipe);
-  }
+  std::string notes = testsupport::ShellCommandOutput("readelf -n " + std::string(library->path));
   EXPECT_NE(notes.find(std::string("Build ID: ") + hex.c_str()), std::string::npos) << notes;
 
   uint32_t version[4] = {};

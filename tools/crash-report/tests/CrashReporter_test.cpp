@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/system/Process.h"
 #include "tools/http-testserver/ScopedEnvironment.h"
+#include "tools/testsupport/ShellCommand.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
@@ -23,13 +23,7 @@ using testsupport::TempDir;
 constexpr int kTimeLimitMs = 20000;
 
 std::string RunCommand(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(("timeout 20 " + command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[512];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-    pclose(pipe);
-  }
-  return output;
+  return testsupport::ShellCommandOutput(command + " 2>/dev/null", 20);
 }
 
 // A private X server on a free display, ended at scope exit.
