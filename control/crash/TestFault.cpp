@@ -27,6 +27,19 @@ namespace {
 
 [[gnu::noinline]] void AbortOnPurpose() { std::abort(); }
 
+// Never false; the compiler cannot know, so the recursion stays.
+volatile bool g_recurse = true;
+
+// Each call keeps a frame of about 1 KB alive until the stack runs out.
+[[gnu::noinline]] int RecurseWithoutEnd(int depth) {
+  if (!g_recurse) return depth;
+  volatile char frame[1024];
+  frame[depth % sizeof frame] = static_cast<char>(depth);
+  return RecurseWithoutEnd(depth + 1) + frame[0];
+}
+
+[[gnu::noinline]] void OverflowTheStack() { RecurseWithoutEnd(0); }
+
 struct TestFault {
   const char* name;
   void (*cause)();
@@ -37,6 +50,7 @@ constexpr TestFault kFaults[] = {
     {"null-read", ReadThroughNullPointer},
     {"divide", DivideByZero},
     {"abort", AbortOnPurpose},
+    {"stack-overflow", OverflowTheStack},
 };
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 namespace tessel {
 
-// Causes the fault named `kind`: "null-write", "null-read", "abort" or
-// "divide". Returns false (without faulting) for any other name.
+// Causes the fault named `kind`: "null-write", "null-read", "abort",
+// "divide" or "stack-overflow" (on the calling thread's stack). Returns false (without faulting) for any other name.
 bool CauseTestFault(const std::string& kind);
 
 }  // namespace tessel

@@ -65,8 +65,16 @@ void LocalTime(TextSink& out, int64_t utc_seconds, long utc_offset) {
   out.Dec(static_cast<uint64_t>(t.second / 2 * 2), 2, true);
 }
 
+FaultDescription Describe(const FaultContext& fault) {
+  uint64_t address = reinterpret_cast<uint64_t>(fault.info->si_addr);
+  const Mapping* mapping = fault.maps->Find(address);
+  bool overflow = fault.signal == SIGSEGV &&
+                  IsStackOverflow(address, fault.StackPointer(), mapping != nullptr && mapping->readable);
+  return DescribeFault(fault.signal, fault.info->si_code, overflow);
+}
+
 void Header(TextSink& out, const FaultContext& fault) {
-  FaultDescription what = DescribeFault(fault.signal, fault.info->si_code);
+  FaultDescription what = Describe(fault);
   const Module* module = fault.maps->FindModule(fault.InstructionPointer());
   out.Str(fault.facts->executable);
   out.Str(" caused ");
@@ -167,7 +175,8 @@ void SystemBlock(TextSink& out, const FaultContext& fault) {
 }
 
 void AccessLine(TextSink& out, const FaultContext& fault) {
-  if (fault.signal != SIGSEGV || fault.info->si_code <= 0) return;
+  // Only an access violation names the access; a stack overflow does not.
+  if (Describe(fault).code != 0xC0000005 || fault.info->si_code <= 0) return;
   // Bit 1 of the page-fault error code tells a write from a read.
   bool write = (fault.Register(REG_ERR) & 2) != 0;
   out.Str(write ? "Write to" : "Read from");
@@ -241,8 +250,11 @@ void StackLine(TextSink& out, uint64_t address, const uint64_t* words, int count
 
 void Stack(TextSink& out, const FaultContext& fault) {
   out.Str("\r\n\r\nStack:\r\n");
+  // NOTE: after a stack overflow the stack pointer lies below the stack;
+  // the dump then starts where the stack begins.
   uint64_t address = fault.StackPointer();
-  const Mapping* stack = fault.maps->Find(address);
+  const Mapping* stack = fault.maps->FindStack(address);
+  if (stack && address < stack->start) address = stack->start;
   uint64_t top = stack ? stack->end : address;
   uint64_t limit = address + kStackWords * 8;
   if (limit > top) limit = top;

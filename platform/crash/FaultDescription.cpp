@@ -56,10 +56,17 @@ uint32_t FloatingPointCode(int si_code) {
 
 }  // namespace
 
-FaultDescription DescribeFault(int signal, int si_code) {
+bool IsStackOverflow(uint64_t address, uint64_t stack_pointer, bool address_readable) {
+  // A push or a call faults a few words below the stack pointer; a large
+  // local frame may probe up to a page or so further down.
+  constexpr uint64_t kReach = 64 * 1024;
+  return !address_readable && address < stack_pointer + 256 && stack_pointer - address < kReach;
+}
+
+FaultDescription DescribeFault(int signal, int si_code, bool stack_overflow) {
   uint32_t code = kFatalAppExit;
   switch (signal) {
-    case SIGSEGV: code = 0xC0000005; break;
+    case SIGSEGV: code = stack_overflow ? 0xC00000FD : 0xC0000005; break;
     case SIGBUS: code = si_code == BUS_ADRALN ? 0x80000002 : 0xC0000006; break;
     case SIGILL: code = si_code == ILL_PRVOPC || si_code == ILL_PRVREG ? 0xC0000096 : 0xC000001D; break;
     case SIGFPE: code = FloatingPointCode(si_code); break;

@@ -129,7 +129,7 @@ struct Streams {
 // of its mapping.
 MemoryDescriptor SaveStack(DumpFile& file, const FaultContext& fault) {
   uint64_t start = fault.StackPointer() - kRedZone;
-  const Mapping* mapping = fault.maps->Find(fault.StackPointer());
+  const Mapping* mapping = fault.maps->FindStack(fault.StackPointer());
   uint64_t end = mapping ? mapping->end : fault.StackPointer() + 4096;
   if (mapping && start < mapping->start) start = mapping->start;
   if (end - start > kMaxStackBytes) end = start + kMaxStackBytes;

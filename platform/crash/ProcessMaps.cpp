@@ -94,6 +94,16 @@ const Mapping* ProcessMaps::Find(uint64_t address) const {
   return nullptr;
 }
 
+const Mapping* ProcessMaps::FindStack(uint64_t stack_pointer) const {
+  constexpr uint64_t kOverflowReach = 64 * 1024;
+  // The table is in address order, as the kernel lists it.
+  for (size_t i = 0; i < mapping_count_; ++i) {
+    const Mapping& m = mappings_[i];
+    if (stack_pointer < m.end) return stack_pointer >= m.start || m.start - stack_pointer <= kOverflowReach ? &m : nullptr;
+  }
+  return nullptr;
+}
+
 const Module* ProcessMaps::FindModule(uint64_t address) const {
   for (size_t i = 0; i < module_count_; ++i)
     if (address >= modules_[i].base && address < modules_[i].end) return &modules_[i];

@@ -105,19 +105,22 @@ struct FaultCase {
   const char* description;
   const char* access;  // the access-violation line, or null
   const char* module;
-  const char* function;
+  const char* frame;  // what a frame of lldb's backtrace shows, as a regular expression
 };
 
 const FaultCase kFaults[] = {
     {"null-write", "an Access Violation (0xc0000005)",
-     "Write to location 0000000000000000 caused an access violation.", "libtessel.so", "WriteThroughNullPointer"},
+     "Write to location 0000000000000000 caused an access violation.", "libtessel.so", "WriteThroughNullPointer\\("},
     {"null-read", "an Access Violation (0xc0000005)",
-     "Read from location 0000000000000010 caused an access violation.", "libtessel.so", "ReadThroughNullPointer"},
-    {"divide", "an Integer Divide by Zero (0xc0000094)", nullptr, "libtessel.so", "DivideByZero"},
-    {"abort", "an Unknown exception type (0x40000015)", nullptr, "libc.so.6", "AbortOnPurpose"},
+     "Read from location 0000000000000010 caused an access violation.", "libtessel.so", "ReadThroughNullPointer\\("},
+    {"divide", "an Integer Divide by Zero (0xc0000094)", nullptr, "libtessel.so", "DivideByZero\\("},
+    {"abort", "an Unknown exception type (0x40000015)", nullptr, "libc.so.6", "AbortOnPurpose\\("},
+    {"stack-overflow", "a Stack Overflow (0xc00000fd)", nullptr, "libtessel.so",
+     // NOTE: this lldb drops the name of the recursing function; its line shows.
+     "TestFault\\.cpp:[0-9]+"},
     {"exe-null-write", "an Access Violation (0xc0000005)",
      "Write to location 0000000000000000 caused an access violation.", "crash-child",
-     "WriteThroughNullPointerInProgram"},
+     "WriteThroughNullPointerInProgram\\("},
 };
 
 // Checks the report's fixed layout, section by section.
@@ -187,7 +190,7 @@ TEST_F(CrashReportsTest, EachFaultIsReportedSignalledAndHandedToTheReporter) {
               (work / "lib/VoroCrashReport").string() + "\n" + CRASH_CHILD + "\n" + DumpFolder() + "\n");
     std::string backtrace = Backtrace(DumpFolder() + "/CRASH.DMP");
     EXPECT_THAT(backtrace, testing::ContainsRegex(std::string("frame #[0-9]+: 0x[0-9a-f]+ [^`\n]+`[^\n]*") +
-                                                  c.function + "\\("))
+                                                  c.frame))
         << backtrace;
   }
 }

@@ -97,8 +97,25 @@ TEST(FaultDescription, NamesEachSignalAfterTheNearestException) {
     EXPECT_EQ(d.code, c.code) << c.text;
     EXPECT_STREQ(d.text, c.text);
   }
+  EXPECT_EQ(DescribeFault(SIGSEGV, SEGV_MAPERR, true).code, 0xC00000FDu);
+  EXPECT_EQ(DescribeFault(SIGBUS, BUS_ADRERR, true).code, 0xC0000006u) << "only a segmentation fault overflows";
   EXPECT_STREQ(ExceptionText(0xE06D7363), "a Microsoft C++ Exception");
   EXPECT_STREQ(ExceptionText(0x12345678), "an Unknown exception type");
+}
+
+TEST(FaultDescription, AStackOverflowFaultsJustBelowTheStackPointer) {
+  const uint64_t sp = 0x7ffd00010000;
+  struct {
+    uint64_t address;
+    bool readable;
+    bool overflow;
+  } cases[] = {
+      {sp - 8, false, true},      {sp - 4096, false, true}, {sp - 60000, false, true},
+      {sp - 8, true, false},      {sp - 200000, false, false}, {0, false, false},
+      {sp + 0x100000, false, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsStackOverflow(c.address, sp, c.readable), c.overflow) << std::hex << c.address;
 }
 
 TEST(ProcessMaps, FindsTheImagesAndTheStackOfThisProcess) {
@@ -112,6 +129,9 @@ TEST(ProcessMaps, FindsTheImagesAndTheStackOfThisProcess) {
   const Mapping* stack = g_maps.Find(reinterpret_cast<uint64_t>(&local));
   ASSERT_NE(stack, nullptr);
   EXPECT_STREQ(stack->path, "[stack]");
+  EXPECT_EQ(g_maps.FindStack(reinterpret_cast<uint64_t>(&local)), stack);
+  EXPECT_EQ(g_maps.FindStack(stack->start - 256), stack) << "a stack pointer that ran over the end";
+  EXPECT_EQ(g_maps.FindStack(0), nullptr);
   EXPECT_EQ(g_maps.FindModule(0), nullptr);
   EXPECT_EQ(g_maps.Text()[g_maps.TextSize() - 1], '\n') << "the raw text stays whole";
 }
