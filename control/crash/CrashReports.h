@@ -37,7 +37,7 @@ enum : int { kTesselCrashWithReporter = 1, kTesselCrashFaultInsideHandler = 2 };
 int TesselReinstallCrashReports(const char* signal_url, int flags);
 
 // Causes a fault on purpose, so that the whole crash path can be checked:
-// "null-write", "null-read", "abort", "divide", "stack-overflow". Returns only
-// for an unknown kind.
+// "null-write", "null-read", "abort", "divide", "stack-overflow",
+// "worker-stack-overflow". Returns only for an unknown kind.
 void TesselCauseTestFault(const char* kind);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/window/WinThread.h"
+
 namespace tessel {
 namespace {
 
@@ -40,6 +42,21 @@ volatile bool g_recurse = true;
 
 [[gnu::noinline]] void OverflowTheStack() { RecurseWithoutEnd(0); }
 
+// A framework thread that runs its stack over as it starts.
+class COverflowingThread : public platform::CWinThread {
+ protected:
+  bool InitInstance() override {
+    OverflowTheStack();
+    return false;
+  }
+};
+
+void OverflowAWorkerStack() {
+  // NOTE: kept alive on purpose: the fault ends the process before the wait does.
+  static COverflowingThread thread;
+  if (thread.CreateThread()) thread.WaitForExit();
+}
+
 struct TestFault {
   const char* name;
   void (*cause)();
@@ -51,6 +68,7 @@ constexpr TestFault kFaults[] = {
     {"divide", DivideByZero},
     {"abort", AbortOnPurpose},
     {"stack-overflow", OverflowTheStack},
+    {"worker-stack-overflow", OverflowAWorkerStack},
 };
 
 }  // namespace

@@ -57,10 +57,11 @@ uint32_t FloatingPointCode(int si_code) {
 }  // namespace
 
 bool IsStackOverflow(uint64_t address, uint64_t stack_pointer, bool address_readable) {
-  // A push or a call faults a few words below the stack pointer; a large
-  // local frame may probe up to a page or so further down.
+  // A push or a call faults just below the stack pointer, a store into a new
+  // frame just above it; a large frame may probe a page or so further.
   constexpr uint64_t kReach = 64 * 1024;
-  return !address_readable && address < stack_pointer + 256 && stack_pointer - address < kReach;
+  uint64_t distance = address > stack_pointer ? address - stack_pointer : stack_pointer - address;
+  return !address_readable && distance < kReach;
 }
 
 FaultDescription DescribeFault(int signal, int si_code, bool stack_overflow) {

@@ -16,7 +16,7 @@ struct FaultDescription {
 FaultDescription DescribeFault(int signal, int si_code, bool stack_overflow = false);
 
 // Whether a segmentation fault at `address` is the stack running over its
-// end: the address lies in no readable mapping, close below the stack pointer.
+// end: the address lies in no readable mapping, close to the stack pointer.
 bool IsStackOverflow(uint64_t address, uint64_t stack_pointer, bool address_readable);
 
 // The description of an exception code ("an Unknown exception type" for codes

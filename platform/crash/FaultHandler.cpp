@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/crash/ErrorLog.h"
@@ -242,8 +243,9 @@ bool PrepareState(const FaultHandlerSettings& settings) {
 bool InstallFaultHandler(const FaultHandlerSettings& settings) {
   g_armed = false;
   if (!PrepareState(settings)) return false;
-  // NOTE: the alternate stack belongs to the installing thread; other
-  // threads' faults run the handler on their own stacks.
+  // NOTE: the alternate stack belongs to the installing thread; threads of
+  // the window framework get their own (ThreadFaultStack), any other
+  // thread's fault runs the handler on that thread's stack.
   stack_t alt{};
   alt.ss_sp = g_alt_stack;
   alt.ss_size = sizeof g_alt_stack;
@@ -272,6 +274,28 @@ void RestoreFaultHandler() {
 }
 
 bool FaultHandlerInstalled() { return g_state.installed; }
+
+ThreadFaultStack::ThreadFaultStack() {
+  // NOTE: sized like the installing thread's, which the report writers need
+  // at most a fraction of.
+  memory_ = std::malloc(kAltStackBytes);
+  if (!memory_) return;
+  stack_t alt{};
+  alt.ss_sp = memory_;
+  alt.ss_size = kAltStackBytes;
+  if (sigaltstack(&alt, nullptr) != 0) {
+    std::free(memory_);
+    memory_ = nullptr;
+  }
+}
+
+ThreadFaultStack::~ThreadFaultStack() {
+  if (!memory_) return;
+  stack_t off{};
+  off.ss_flags = SS_DISABLE;
+  sigaltstack(&off, nullptr);
+  std::free(memory_);
+}
 
 std::string ReporterCommandLine() {
   return std::string(g_state.reporter) + " \"" + g_state.facts.executable + "\" \"" + g_state.dump_folder + "\"";

@@ -39,6 +39,20 @@ void RestoreFaultHandler();
 // Whether the handler is installed.
 bool FaultHandlerInstalled();
 
+// An alternate signal stack for the calling thread while the object lives,
+// so that the fault handler can report a stack overflow on that thread too.
+// Threads started by the window framework have one.
+class ThreadFaultStack {
+ public:
+  ThreadFaultStack();
+  ~ThreadFaultStack();
+  ThreadFaultStack(const ThreadFaultStack&) = delete;
+  ThreadFaultStack& operator=(const ThreadFaultStack&) = delete;
+
+ private:
+  void* memory_ = nullptr;
+};
+
 // The reporter's command line as the reporter receives it (for traces and tests):
 // reporter "executable" "dump folder".
 std::string ReporterCommandLine();

@@ -97,10 +97,13 @@ const Mapping* ProcessMaps::Find(uint64_t address) const {
 const Mapping* ProcessMaps::FindStack(uint64_t stack_pointer) const {
   constexpr uint64_t kOverflowReach = 64 * 1024;
   // The table is in address order, as the kernel lists it.
-  for (size_t i = 0; i < mapping_count_; ++i) {
-    const Mapping& m = mappings_[i];
-    if (stack_pointer < m.end) return stack_pointer >= m.start || m.start - stack_pointer <= kOverflowReach ? &m : nullptr;
-  }
+  size_t i = 0;
+  while (i < mapping_count_ && stack_pointer >= mappings_[i].end) ++i;
+  if (i < mapping_count_ && stack_pointer >= mappings_[i].start && mappings_[i].readable) return &mappings_[i];
+  // Past the end of its stack the pointer lies in a gap or in a thread's
+  // guard page; the stack is the readable mapping just above.
+  for (; i < mapping_count_ && mappings_[i].start <= stack_pointer + kOverflowReach; ++i)
+    if (mappings_[i].readable && mappings_[i].start > stack_pointer) return &mappings_[i];
   return nullptr;
 }
 

@@ -37,8 +37,9 @@ class ProcessMaps {
   const Mapping& MappingAt(size_t index) const { return mappings_[index]; }
   // The mapping holding `address`, or null.
   const Mapping* Find(uint64_t address) const;
-  // The stack that `stack_pointer` belongs to: the mapping holding it, or
-  // after a stack overflow the one starting just above it; null if neither.
+  // The stack that `stack_pointer` belongs to: the readable mapping holding
+  // it, or after a stack overflow the readable one starting just above it
+  // (beyond a gap or a guard page); null if neither.
   const Mapping* FindStack(uint64_t stack_pointer) const;
   // The images: each file whose first mapping starts at offset 0 and holds an
   // ELF header, spanning to the end of its last mapping.

@@ -7,6 +7,7 @@
 
 #include <system_error>
 
+#include "platform/crash/FaultHandler.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/detail/ThreadQueue.h"
 
@@ -48,6 +49,7 @@ bool CWinThread::CreateThread(int priority) {
 }
 
 void CWinThread::ThreadMain(int priority) {
+  crash::ThreadFaultStack fault_stack;
   t_current = this;
   ApplyPriority(priority);
   detail::CurrentQueue();

@@ -118,6 +118,7 @@ const FaultCase kFaults[] = {
     {"stack-overflow", "a Stack Overflow (0xc00000fd)", nullptr, "libtessel.so",
      // NOTE: this lldb drops the name of the recursing function; its line shows.
      "TestFault\\.cpp:[0-9]+"},
+    {"worker-stack-overflow", "a Stack Overflow (0xc00000fd)", nullptr, "libtessel.so", "TestFault\\.cpp:[0-9]+"},
     {"exe-null-write", "an Access Violation (0xc0000005)",
      "Write to location 0000000000000000 caused an access violation.", "crash-child",
      "WriteThroughNullPointerInProgram\\("},

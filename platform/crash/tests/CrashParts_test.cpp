@@ -103,7 +103,7 @@ TEST(FaultDescription, NamesEachSignalAfterTheNearestException) {
   EXPECT_STREQ(ExceptionText(0x12345678), "an Unknown exception type");
 }
 
-TEST(FaultDescription, AStackOverflowFaultsJustBelowTheStackPointer) {
+TEST(FaultDescription, AStackOverflowFaultsCloseToTheStackPointer) {
   const uint64_t sp = 0x7ffd00010000;
   struct {
     uint64_t address;
@@ -112,7 +112,7 @@ TEST(FaultDescription, AStackOverflowFaultsJustBelowTheStackPointer) {
   } cases[] = {
       {sp - 8, false, true},      {sp - 4096, false, true}, {sp - 60000, false, true},
       {sp - 8, true, false},      {sp - 200000, false, false}, {0, false, false},
-      {sp + 0x100000, false, false},
+      {sp + 900, false, true},    {sp + 0x100000, false, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsStackOverflow(c.address, sp, c.readable), c.overflow) << std::hex << c.address;
