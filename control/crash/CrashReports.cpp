@@ -41,15 +41,8 @@ platform::crash::FaultHandlerSettings DefaultCrashReportSettings() {
 }
 
 bool InstallCrashReports(const platform::crash::FaultHandlerSettings& settings) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  // NOTE: the sanitizers own the fault signals: AddressSanitizer reports a
-  // fault with its own, better diagnosis, and ThreadSanitizer delays signal
-  // handlers to points where a fault handler cannot run. Our handler stays out.
-  (void)settings;
-  return false;
-#else
+  // Sanitizer builds have no handler (see kFaultHandlerAvailable).
   return platform::crash::InstallFaultHandler(settings);
-#endif
 }
 
 }  // namespace tessel

@@ -21,7 +21,7 @@ inline constexpr const char* kCrashSignalPath = "/apis/client/fail.gif";
 platform::crash::FaultHandlerSettings DefaultCrashReportSettings();
 
 // Installs the fault handler with these settings. False when it cannot be
-// installed, and always in sanitizer builds (see the definition).
+// installed, and always in sanitizer builds (kFaultHandlerAvailable).
 bool InstallCrashReports(const platform::crash::FaultHandlerSettings& settings);
 
 }  // namespace tessel

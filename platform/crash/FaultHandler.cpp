@@ -241,6 +241,7 @@ bool PrepareState(const FaultHandlerSettings& settings) {
 }  // namespace
 
 bool InstallFaultHandler(const FaultHandlerSettings& settings) {
+  if (!kFaultHandlerAvailable) return false;
   g_armed = false;
   if (!PrepareState(settings)) return false;
   // NOTE: the alternate stack belongs to the installing thread; threads of
@@ -276,6 +277,7 @@ void RestoreFaultHandler() {
 bool FaultHandlerInstalled() { return g_state.installed; }
 
 ThreadFaultStack::ThreadFaultStack() {
+  if (!kFaultHandlerAvailable) return;
   // NOTE: sized like the installing thread's, which the report writers need
   // at most a fraction of.
   memory_ = std::malloc(kAltStackBytes);

@@ -14,6 +14,18 @@
 
 namespace platform::crash {
 
+// Whether this build can have the handler. NOTE: sanitizer builds cannot: the
+// sanitizers own the fault signals and their alternate stacks (AddressSanitizer
+// reports a fault with a better diagnosis of its own, and ThreadSanitizer
+// delays signal handlers to points where a fault handler cannot run).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kFaultHandlerAvailable = false;
+#elif defined(__has_feature)
+inline constexpr bool kFaultHandlerAvailable = !(__has_feature(address_sanitizer) || __has_feature(thread_sanitizer));
+#else
+inline constexpr bool kFaultHandlerAvailable = true;
+#endif
+
 struct FaultHandlerSettings {
   // Folder of the report files; created with its parents at the fault.
   std::string dump_folder;
@@ -30,7 +42,8 @@ struct FaultHandlerSettings {
 
 // Installs the handler (replacing the settings of an earlier install, keeping
 // the handlers that were there before the first). False when the settings do
-// not fit the handler's fixed buffers or the signals cannot be handled.
+// not fit the handler's fixed buffers, the signals cannot be handled, or the
+// build has no handler (kFaultHandlerAvailable).
 bool InstallFaultHandler(const FaultHandlerSettings& settings);
 
 // Puts back the handlers that were installed before; nothing if not installed.
@@ -41,7 +54,8 @@ bool FaultHandlerInstalled();
 
 // An alternate signal stack for the calling thread while the object lives,
 // so that the fault handler can report a stack overflow on that thread too.
-// Threads started by the window framework have one.
+// Threads started by the window framework have one. Nothing in builds without
+// the handler.
 class ThreadFaultStack {
  public:
   ThreadFaultStack();

@@ -276,9 +276,7 @@ TEST(CrashReportSettings, FollowTheStateFolderAndTheLibrary) {
 }
 
 TEST(CrashReportSettings, TestProgramsReportUnderTheirIsolatedHomeWithoutReporter) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "crash reports are off in sanitizer builds";
-#endif
+  if (!platform::crash::kFaultHandlerAvailable) GTEST_SKIP() << "crash reports are off in sanitizer builds";
   ASSERT_TRUE(platform::crash::FaultHandlerInstalled());
   std::string dump = (testsupport::IsolatedHome() / ".local/state/JQMarlin/Dump").string();
   EXPECT_EQ(platform::crash::ReporterCommandLine(), " \"" + platform::ExecutablePath() + "\" \"" + dump + "\"");
