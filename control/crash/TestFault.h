@@ -8,7 +8,8 @@ namespace tessel {
 
 // Causes the fault named `kind`: "null-write", "null-read", "abort",
 // "divide", "stack-overflow" (on the calling thread's stack) or
-// "worker-stack-overflow" (on a new thread of the window framework). Returns false (without faulting) for any other name.
+// "worker-stack-overflow" (on a new thread of the window framework). Returns false (without faulting) for any
+// other name.
 bool CauseTestFault(const std::string& kind);
 
 }  // namespace tessel

@@ -32,7 +32,8 @@ bool Exists(const std::string& path) {
 std::string UpdaterInstallFolder() {
   std::string folder;
   auto machine = platform::SettingsStore::ForHive(platform::SettingsHive::kLocalMachine);
-  if (machine.ReadString(kInstallKey, kInstallValue, &folder, kInstallValueBytes) != platform::SettingsStatus::kOk)
+  if (machine.ReadString(kInstallKey, kInstallValue, &folder, kInstallValueBytes) !=
+      platform::SettingsStatus::kOk)
     folder.clear();
   return folder.empty() ? platform::ExecutableFolder() : folder;
 }
@@ -57,7 +58,8 @@ bool CopyUpdater(const std::string& source, const std::string& target) {
   return true;
 }
 
-bool LaunchUpdater(const std::string& install_folder, const std::string& temp_folder, const UpdateOffer& offer) {
+bool LaunchUpdater(const std::string& install_folder, const std::string& temp_folder,
+                   const UpdateOffer& offer) {
   std::string folder = install_folder;
   if (!folder.empty() && folder.back() != '/') folder += '/';
   std::string source = folder + kUpdaterFileName;

@@ -22,4 +22,5 @@ bool CopyUpdater(const std::string& source, const std::string& target);
 // Copies the updater from `install_folder` into `temp_folder` (which ends in
 // '/') and starts the copy with the offer's command line. False when the
 // updater is missing, cannot be copied or cannot be started.
-bool LaunchUpdater(const std::string& install_folder, const std::string& temp_folder, const UpdateOffer& offer);
+bool LaunchUpdater(const std::string& install_folder, const std::string& temp_folder,
+                   const UpdateOffer& offer);

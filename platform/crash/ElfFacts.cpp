@@ -80,7 +80,8 @@ bool ReadVersionRecord(const char* path, uint32_t out[4]) {
   Elf64_Ehdr header;
   bool found = false;
   if (fstat(fd, &info) == 0 && PreadAll(fd, &header, sizeof header, 0) && IsElf64(header) &&
-      header.e_shentsize == sizeof(Elf64_Shdr) && header.e_shnum < kMaxShdrs && header.e_shstrndx < header.e_shnum) {
+      header.e_shentsize == sizeof(Elf64_Shdr) && header.e_shnum < kMaxShdrs &&
+      header.e_shstrndx < header.e_shnum) {
     uint64_t file_size = static_cast<uint64_t>(info.st_size);
     Elf64_Shdr names;
     if (PreadAll(fd, &names, sizeof names, header.e_shoff + header.e_shstrndx * sizeof names)) {

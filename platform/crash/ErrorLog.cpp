@@ -198,12 +198,18 @@ void Registers(TextSink& out, const FaultContext& fault) {
     const char* names[3];
     uint64_t values[3];
   } lines[] = {
-      {{"RDI:    ", "  RSI: ", "  RAX:   "}, {fault.Register(REG_RDI), fault.Register(REG_RSI), fault.Register(REG_RAX)}},
-      {{"RBX:    ", "  RCX: ", "  RDX:   "}, {fault.Register(REG_RBX), fault.Register(REG_RCX), fault.Register(REG_RDX)}},
-      {{"RIP:    ", "  RBP: ", "  SegCs: "}, {fault.Register(REG_RIP), fault.Register(REG_RBP), segments & 0xFFFF}},
-      {{"EFlags: ", "  RSP: ", "  SegSs: "}, {fault.Register(REG_EFL), fault.Register(REG_RSP), ss ? ss : 0x2B}},
-      {{"R8:     ", "  R9:  ", "  R10:   "}, {fault.Register(REG_R8), fault.Register(REG_R9), fault.Register(REG_R10)}},
-      {{"R11:    ", "  R12: ", "  R13:   "}, {fault.Register(REG_R11), fault.Register(REG_R12), fault.Register(REG_R13)}},
+      {{"RDI:    ", "  RSI: ", "  RAX:   "},
+       {fault.Register(REG_RDI), fault.Register(REG_RSI), fault.Register(REG_RAX)}},
+      {{"RBX:    ", "  RCX: ", "  RDX:   "},
+       {fault.Register(REG_RBX), fault.Register(REG_RCX), fault.Register(REG_RDX)}},
+      {{"RIP:    ", "  RBP: ", "  SegCs: "},
+       {fault.Register(REG_RIP), fault.Register(REG_RBP), segments & 0xFFFF}},
+      {{"EFlags: ", "  RSP: ", "  SegSs: "},
+       {fault.Register(REG_EFL), fault.Register(REG_RSP), ss ? ss : 0x2B}},
+      {{"R8:     ", "  R9:  ", "  R10:   "},
+       {fault.Register(REG_R8), fault.Register(REG_R9), fault.Register(REG_R10)}},
+      {{"R11:    ", "  R12: ", "  R13:   "},
+       {fault.Register(REG_R11), fault.Register(REG_R12), fault.Register(REG_R13)}},
   };
   out.Str("\r\nContext:\r\n");
   for (const Line& line : lines) {

@@ -42,15 +42,24 @@ constexpr uint32_t kFatalAppExit = 0x40000015;
 
 uint32_t FloatingPointCode(int si_code) {
   switch (si_code) {
-    case FPE_INTDIV: return 0xC0000094;
-    case FPE_INTOVF: return 0xC0000095;
-    case FPE_FLTDIV: return 0xC000008E;
-    case FPE_FLTOVF: return 0xC0000091;
-    case FPE_FLTUND: return 0xC0000093;
-    case FPE_FLTRES: return 0xC000008F;
-    case FPE_FLTINV: return 0xC0000090;
-    case FPE_FLTSUB: return 0xC000008C;
-    default: return 0xC0000090;
+    case FPE_INTDIV:
+      return 0xC0000094;
+    case FPE_INTOVF:
+      return 0xC0000095;
+    case FPE_FLTDIV:
+      return 0xC000008E;
+    case FPE_FLTOVF:
+      return 0xC0000091;
+    case FPE_FLTUND:
+      return 0xC0000093;
+    case FPE_FLTRES:
+      return 0xC000008F;
+    case FPE_FLTINV:
+      return 0xC0000090;
+    case FPE_FLTSUB:
+      return 0xC000008C;
+    default:
+      return 0xC0000090;
   }
 }
 
@@ -67,12 +76,23 @@ bool IsStackOverflow(uint64_t address, uint64_t stack_pointer, bool address_read
 FaultDescription DescribeFault(int signal, int si_code, bool stack_overflow) {
   uint32_t code = kFatalAppExit;
   switch (signal) {
-    case SIGSEGV: code = stack_overflow ? 0xC00000FD : 0xC0000005; break;
-    case SIGBUS: code = si_code == BUS_ADRALN ? 0x80000002 : 0xC0000006; break;
-    case SIGILL: code = si_code == ILL_PRVOPC || si_code == ILL_PRVREG ? 0xC0000096 : 0xC000001D; break;
-    case SIGFPE: code = FloatingPointCode(si_code); break;
-    case SIGTRAP: code = 0x80000003; break;
-    default: break;
+    case SIGSEGV:
+      code = stack_overflow ? 0xC00000FD : 0xC0000005;
+      break;
+    case SIGBUS:
+      code = si_code == BUS_ADRALN ? 0x80000002 : 0xC0000006;
+      break;
+    case SIGILL:
+      code = si_code == ILL_PRVOPC || si_code == ILL_PRVREG ? 0xC0000096 : 0xC000001D;
+      break;
+    case SIGFPE:
+      code = FloatingPointCode(si_code);
+      break;
+    case SIGTRAP:
+      code = 0x80000003;
+      break;
+    default:
+      break;
   }
   return {code, ExceptionText(code)};
 }

@@ -173,7 +173,8 @@ void CreateDumpFolder() {
   for (size_t i = 0; g_state.dump_folder[i]; ++i) {
     partial[i] = g_state.dump_folder[i];
     partial[i + 1] = '\0';
-    if (i > 0 && (g_state.dump_folder[i + 1] == '/' || g_state.dump_folder[i + 1] == '\0')) mkdir(partial, 0700);
+    if (i > 0 && (g_state.dump_folder[i + 1] == '/' || g_state.dump_folder[i + 1] == '\0'))
+      mkdir(partial, 0700);
   }
 }
 
@@ -192,7 +193,8 @@ void OnFault(int signal, siginfo_t* info, void* context) {
   if (g_state.fault_inside_handler) *static_cast<volatile int*>(nullptr) = 1;
   pid_t signal_child = g_state.signal_program[0] ? Spawn(g_state.signal_argv) : -1;
   g_maps.Read();
-  FaultContext fault{signal, info, static_cast<const ucontext_t*>(context), ThreadId(), &g_maps, &g_state.facts};
+  FaultContext fault{signal,     info,    static_cast<const ucontext_t*>(context),
+                     ThreadId(), &g_maps, &g_state.facts};
   int log = CreateReportFile(g_state.errorlog_path);
   if (log < 0) {
     WaitFor(signal_child);
@@ -222,9 +224,10 @@ bool PrepareState(const FaultHandlerSettings& settings) {
   HandlerState& s = g_state;
   std::string folder = settings.dump_folder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  if (folder.empty() || !CopyText(s.dump_folder, folder) || !CopyText(s.errorlog_path, folder + "/ERRORLOG.TXT") ||
-      !CopyText(s.dump_path, folder + "/CRASH.DMP") || !CopyText(s.reporter, settings.reporter) ||
-      !CopyText(s.signal_program, settings.signal_program) || !CopyText(s.signal_url, settings.signal_url))
+  if (folder.empty() || !CopyText(s.dump_folder, folder) ||
+      !CopyText(s.errorlog_path, folder + "/ERRORLOG.TXT") || !CopyText(s.dump_path, folder + "/CRASH.DMP") ||
+      !CopyText(s.reporter, settings.reporter) || !CopyText(s.signal_program, settings.signal_program) ||
+      !CopyText(s.signal_url, settings.signal_url))
     return false;
   GatherFacts(s.facts);
   s.reporter_argv[0] = s.reporter;
@@ -300,7 +303,8 @@ ThreadFaultStack::~ThreadFaultStack() {
 }
 
 std::string ReporterCommandLine() {
-  return std::string(g_state.reporter) + " \"" + g_state.facts.executable + "\" \"" + g_state.dump_folder + "\"";
+  return std::string(g_state.reporter) + " \"" + g_state.facts.executable + "\" \"" + g_state.dump_folder +
+         "\"";
 }
 
 }  // namespace platform::crash

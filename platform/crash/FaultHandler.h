@@ -21,7 +21,8 @@ namespace platform::crash {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 inline constexpr bool kFaultHandlerAvailable = false;
 #elif defined(__has_feature)
-inline constexpr bool kFaultHandlerAvailable = !(__has_feature(address_sanitizer) || __has_feature(thread_sanitizer));
+inline constexpr bool kFaultHandlerAvailable =
+    !(__has_feature(address_sanitizer) || __has_feature(thread_sanitizer));
 #else
 inline constexpr bool kFaultHandlerAvailable = true;
 #endif

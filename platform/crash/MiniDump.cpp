@@ -172,7 +172,8 @@ Location ModuleList(DumpFile& file, const ProcessMaps& maps) {
 Location SystemInfoStream(DumpFile& file, const FaultContext& fault) {
   SystemInfo info{};
   info.processor_architecture = kArchitectureAmd64;
-  info.processor_count = static_cast<uint8_t>(fault.facts->processor_count > 255 ? 255 : fault.facts->processor_count);
+  info.processor_count =
+      static_cast<uint8_t>(fault.facts->processor_count > 255 ? 255 : fault.facts->processor_count);
   info.major_version = fault.facts->os_version[0];
   info.minor_version = fault.facts->os_version[1];
   info.build_number = fault.facts->os_version[2];
@@ -208,7 +209,8 @@ Location ProcStatus(DumpFile& file) {
   int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     ssize_t got;
-    while (size < sizeof text && (got = read(fd, text + size, sizeof text - size)) > 0) size += static_cast<size_t>(got);
+    while (size < sizeof text && (got = read(fd, text + size, sizeof text - size)) > 0)
+      size += static_cast<size_t>(got);
     close(fd);
   }
   return file.Append(text, static_cast<uint32_t>(size));
@@ -252,8 +254,13 @@ void WriteMiniDump(int fd, const FaultContext& fault) {
 
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  Header header{kSignature, kVersion, static_cast<uint32_t>(streams.count), sizeof(Header), 0,
-                static_cast<uint32_t>(now.tv_sec), 0};
+  Header header{kSignature,
+                kVersion,
+                static_cast<uint32_t>(streams.count),
+                sizeof(Header),
+                0,
+                static_cast<uint32_t>(now.tv_sec),
+                0};
   file.WriteAt(0, &header, sizeof header);
   file.WriteAt(sizeof header, streams.entries, static_cast<uint32_t>(streams.count * sizeof(Directory)));
 }

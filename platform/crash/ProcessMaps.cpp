@@ -99,7 +99,8 @@ const Mapping* ProcessMaps::FindStack(uint64_t stack_pointer) const {
   // The table is in address order, as the kernel lists it.
   size_t i = 0;
   while (i < mapping_count_ && stack_pointer >= mappings_[i].end) ++i;
-  if (i < mapping_count_ && stack_pointer >= mappings_[i].start && mappings_[i].readable) return &mappings_[i];
+  if (i < mapping_count_ && stack_pointer >= mappings_[i].start && mappings_[i].readable)
+    return &mappings_[i];
   // Past the end of its stack the pointer lies in a gap or in a thread's
   // guard page; the stack is the readable mapping just above.
   for (; i < mapping_count_ && mappings_[i].start <= stack_pointer + kOverflowReach; ++i)

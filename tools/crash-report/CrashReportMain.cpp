@@ -80,9 +80,8 @@ GtkWidget* ButtonRow(Reporter* reporter) {
   struct {
     const char* label;
     GCallback callback;
-  } buttons[] = {{"复制报告", G_CALLBACK(OnCopy)},
-                 {"打开所在文件夹", G_CALLBACK(OnOpenFolder)},
-                 {"关闭", nullptr}};
+  } buttons[] = {
+      {"复制报告", G_CALLBACK(OnCopy)}, {"打开所在文件夹", G_CALLBACK(OnOpenFolder)}, {"关闭", nullptr}};
   for (const auto& spec : buttons) {
     GtkWidget* button = gtk_button_new_with_label(spec.label);
     if (spec.callback)
@@ -104,7 +103,8 @@ void BuildWindow(Reporter* reporter) {
   gtk_container_set_border_width(GTK_CONTAINER(column), 12);
   gchar* name = g_path_get_basename(reporter->executable.c_str());
   std::string heading = "很抱歉，程序“" + std::string(name) +
-                        "”遇到错误，需要关闭。\n下面是错误报告；它和故障转储文件 CRASH.DMP 保存在：" + reporter->folder;
+                        "”遇到错误，需要关闭。\n下面是错误报告；它和故障转储文件 CRASH.DMP 保存在：" +
+                        reporter->folder;
   g_free(name);
   GtkWidget* label = gtk_label_new(heading.c_str());
   gtk_label_set_xalign(GTK_LABEL(label), 0);

@@ -44,8 +44,8 @@ void SendSignal(const Target& target) {
   for (uint32_t option : {net::INTERNET_OPTION_CONNECT_TIMEOUT, net::INTERNET_OPTION_SEND_TIMEOUT,
                           net::INTERNET_OPTION_RECEIVE_TIMEOUT})
     net::InternetSetOption(session, option, &kTimeoutMs, sizeof kTimeoutMs);
-  net::HINTERNET connection = net::InternetConnect(session, target.host.c_str(), target.port, nullptr, nullptr,
-                                                   net::INTERNET_SERVICE_HTTP, 0);
+  net::HINTERNET connection = net::InternetConnect(session, target.host.c_str(), target.port, nullptr,
+                                                   nullptr, net::INTERNET_SERVICE_HTTP, 0);
   net::HINTERNET request =
       connection ? net::HttpOpenRequest(connection, "GET", target.path.c_str(), nullptr, nullptr, nullptr,
                                         net::INTERNET_FLAG_NO_CACHE_WRITE | net::INTERNET_FLAG_RELOAD)

@@ -3,6 +3,8 @@
 // and the test reads ERRORLOG.TXT line by line, counts the crash signals the
 // reference service received, checks the reporter's arguments, opens
 // CRASH.DMP in the debugger, and makes sure nothing hangs.
+#include "control/crash/CrashReports.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,7 +18,6 @@
 
 #include "BuildConfig.h"
 #include "common/request/HttpRequestTask.h"
-#include "control/crash/CrashReports.h"
 #include "platform/crash/FaultHandler.h"
 #include "platform/system/Process.h"
 #include "platform/system/SpecialFolders.h"
@@ -69,7 +70,8 @@ class CrashReportsTest : public ::testing::Test {
   // of one). A child that outlives the time limit is killed and fails the test.
   int Crash(const std::string& kind, int flags = 1) {
     platform::ProcessHandle child;
-    std::vector<std::string> args = {(work / "lib/libtessel.so").string(), kind, SignalUrl(), std::to_string(flags)};
+    std::vector<std::string> args = {(work / "lib/libtessel.so").string(), kind, SignalUrl(),
+                                     std::to_string(flags)};
     if (!platform::StartProcess(CRASH_CHILD, args, &child)) {
       ADD_FAILURE() << "crash-child did not start";
       return -1;
@@ -110,15 +112,18 @@ struct FaultCase {
 
 const FaultCase kFaults[] = {
     {"null-write", "an Access Violation (0xc0000005)",
-     "Write to location 0000000000000000 caused an access violation.", "libtessel.so", "WriteThroughNullPointer\\("},
+     "Write to location 0000000000000000 caused an access violation.", "libtessel.so",
+     "WriteThroughNullPointer\\("},
     {"null-read", "an Access Violation (0xc0000005)",
-     "Read from location 0000000000000010 caused an access violation.", "libtessel.so", "ReadThroughNullPointer\\("},
+     "Read from location 0000000000000010 caused an access violation.", "libtessel.so",
+     "ReadThroughNullPointer\\("},
     {"divide", "an Integer Divide by Zero (0xc0000094)", nullptr, "libtessel.so", "DivideByZero\\("},
     {"abort", "an Unknown exception type (0x40000015)", nullptr, "libc.so.6", "AbortOnPurpose\\("},
     {"stack-overflow", "a Stack Overflow (0xc00000fd)", nullptr, "libtessel.so",
      // NOTE: this lldb drops the name of the recursing function; its line shows.
      "TestFault\\.cpp:[0-9]+"},
-    {"worker-stack-overflow", "a Stack Overflow (0xc00000fd)", nullptr, "libtessel.so", "TestFault\\.cpp:[0-9]+"},
+    {"worker-stack-overflow", "a Stack Overflow (0xc00000fd)", nullptr, "libtessel.so",
+     "TestFault\\.cpp:[0-9]+"},
     {"exe-null-write", "an Access Violation (0xc0000005)",
      "Write to location 0000000000000000 caused an access violation.", "crash-child",
      "WriteThroughNullPointerInProgram\\("},
@@ -129,15 +134,18 @@ void ExpectReportLayout(const std::vector<std::string>& lines, const FaultCase& 
   const std::string exe = CRASH_CHILD;
   ASSERT_GT(lines.size(), 30u);
   EXPECT_EQ(lines[0], exe + " caused " + c.description + " ");
-  EXPECT_THAT(lines[1], testing::MatchesRegex(std::string("in module ") + c.module + " at 0033:[0-9a-f]{16}\\."));
+  EXPECT_THAT(lines[1],
+              testing::MatchesRegex(std::string("in module ") + c.module + " at 0033:[0-9a-f]{16}\\."));
   EXPECT_EQ(lines[2], "");
-  EXPECT_THAT(lines[3], testing::MatchesRegex("Error occurred at [0-9]+/[0-9]+/20[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\."));
+  EXPECT_THAT(lines[3], testing::MatchesRegex(
+                            "Error occurred at [0-9]+/[0-9]+/20[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\."));
   EXPECT_THAT(lines[4], testing::StartsWith(exe + ", run by "));
-  EXPECT_THAT(lines[5], testing::MatchesRegex("Operating system:  Linux x86_64 \\([0-9]+\\.[0-9]+\\.[0-9]+\\)\\."));
+  EXPECT_THAT(lines[5],
+              testing::MatchesRegex("Operating system:  Linux x86_64 \\([0-9]+\\.[0-9]+\\.[0-9]+\\)\\."));
   EXPECT_THAT(lines[6], testing::MatchesRegex("[0-9]+ processor\\(s\\), type 8664\\."));
   EXPECT_THAT(lines[7], testing::MatchesRegex("[0-9]+% memory in use\\."));
-  const char* sizes[] = {"physical memory", "physical memory free", "paging file", "paging file free",
-                         "user address space", "user address space free"};
+  const char* sizes[] = {"physical memory",  "physical memory free", "paging file",
+                         "paging file free", "user address space",   "user address space free"};
   for (int i = 0; i < 6; ++i)
     EXPECT_THAT(lines[8 + i], testing::MatchesRegex(std::string("[0-9]+ MBytes ") + sizes[i] + "\\."));
   EXPECT_EQ(lines[12], "134217728 MBytes user address space.");
@@ -147,8 +155,10 @@ void ExpectReportLayout(const std::vector<std::string>& lines, const FaultCase& 
   }
   EXPECT_EQ(lines[next++], "");
   EXPECT_EQ(lines[next++], "Context:");
-  EXPECT_THAT(lines[next++], testing::MatchesRegex("RDI:    0x[0-9a-f]{16}  RSI: 0x[0-9a-f]{16}  RAX:   0x[0-9a-f]{16}"));
-  EXPECT_THAT(lines[next + 1], testing::MatchesRegex("RIP:    0x[0-9a-f]{16}  RBP: 0x[0-9a-f]{16}  SegCs: 0x0{14}33"));
+  EXPECT_THAT(lines[next++],
+              testing::MatchesRegex("RDI:    0x[0-9a-f]{16}  RSI: 0x[0-9a-f]{16}  RAX:   0x[0-9a-f]{16}"));
+  EXPECT_THAT(lines[next + 1],
+              testing::MatchesRegex("RIP:    0x[0-9a-f]{16}  RBP: 0x[0-9a-f]{16}  SegCs: 0x0{14}33"));
   next += 5;
   EXPECT_THAT(lines[next++], testing::MatchesRegex("R14:    0x[0-9a-f]{16}  R15: 0x[0-9a-f]{16}"));
   EXPECT_EQ(lines[next++], "");
@@ -190,8 +200,8 @@ TEST_F(CrashReportsTest, EachFaultIsReportedSignalledAndHandedToTheReporter) {
     EXPECT_EQ(ReadFileBytes(work / "reporter.txt"),
               (work / "lib/VoroCrashReport").string() + "\n" + CRASH_CHILD + "\n" + DumpFolder() + "\n");
     std::string backtrace = Backtrace(DumpFolder() + "/CRASH.DMP");
-    EXPECT_THAT(backtrace, testing::ContainsRegex(std::string("frame #[0-9]+: 0x[0-9a-f]+ [^`\n]+`[^\n]*") +
-                                                  c.frame))
+    EXPECT_THAT(backtrace,
+                testing::ContainsRegex(std::string("frame #[0-9]+: 0x[0-9a-f]+ [^`\n]+`[^\n]*") + c.frame))
         << backtrace;
   }
 }
@@ -228,7 +238,8 @@ TEST_F(CrashReportsTest, WithoutReporterTheFaultGoesToTheDefaultHandlingAfterThe
     int status = Crash(c.kind);
     SkipWithoutHandler(status);
     EXPECT_EQ(status, kKilledBy + c.signal);
-    EXPECT_THAT(ReadFileBytes(DumpFolder() + "/ERRORLOG.TXT"), HasSubstr("===== [end of ERRORLOG.TXT] ====="));
+    EXPECT_THAT(ReadFileBytes(DumpFolder() + "/ERRORLOG.TXT"),
+                HasSubstr("===== [end of ERRORLOG.TXT] ====="));
     EXPECT_TRUE(std::filesystem::exists(DumpFolder() + "/CRASH.DMP"));
   }
 }
@@ -279,7 +290,8 @@ TEST(CrashReportSettings, TestProgramsReportUnderTheirIsolatedHomeWithoutReporte
   if (!platform::crash::kFaultHandlerAvailable) GTEST_SKIP() << "crash reports are off in sanitizer builds";
   ASSERT_TRUE(platform::crash::FaultHandlerInstalled());
   std::string dump = (testsupport::IsolatedHome() / ".local/state/JQMarlin/Dump").string();
-  EXPECT_EQ(platform::crash::ReporterCommandLine(), " \"" + platform::ExecutablePath() + "\" \"" + dump + "\"");
+  EXPECT_EQ(platform::crash::ReporterCommandLine(),
+            " \"" + platform::ExecutablePath() + "\" \"" + dump + "\"");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // against the library's own, the first section rule, and the updater started
 // from the installation folder with its exact command line (a stand-in
 // updater records the arguments it was given).
+#include "control/update/UpdateCheck.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +19,6 @@
 #include "BuildConfig.h"
 #include "common/request/HttpRequestTask.h"
 #include "control/update/IUpdateNotice.h"
-#include "control/update/UpdateCheck.h"
 #include "control/update/UpdateOffer.h"
 #include "control/update/UpdaterLaunch.h"
 #include "platform/system/Library.h"
@@ -43,11 +44,14 @@ class RecordingNotice : public IUpdateNotice {
   std::vector<std::string> shown;
 };
 
-std::string LibraryPath() { return platform::Library::PathOfAddress(reinterpret_cast<const void*>(&ReadUpdateOffer)); }
+std::string LibraryPath() {
+  return platform::Library::PathOfAddress(reinterpret_cast<const void*>(&ReadUpdateOffer));
+}
 
 std::string ConfigText(const std::string& version, const std::string& inst_arg = "/S") {
   return "[Tessel]\r\nguid={0F}\r\nversion=" + version +
-         "\r\nmd5=0123456789abcdef0123456789abcdef\r\nurl=http://127.0.0.1:1/download/setup one.exe\r\ninstArg=" +
+         "\r\nmd5=0123456789abcdef0123456789abcdef\r\nurl=http://127.0.0.1:1/download/setup "
+         "one.exe\r\ninstArg=" +
          inst_arg + "\r\n";
 }
 
@@ -68,10 +72,10 @@ class UpdateCheckTest : public ::testing::Test {
 
   // An updater that writes its arguments, one a line, and then its folder.
   void InstallStandIn() {
-    std::filesystem::path script = work.WriteFile(
-        "install/Spindle",
-        "#!/bin/sh\nprintf '%s\\n' \"$@\" \"${0%/*}\" > \"$UPDATER_RECORD.part\" && "
-        "mv \"$UPDATER_RECORD.part\" \"$UPDATER_RECORD\"\n");
+    std::filesystem::path script =
+        work.WriteFile("install/Spindle",
+                       "#!/bin/sh\nprintf '%s\\n' \"$@\" \"${0%/*}\" > \"$UPDATER_RECORD.part\" && "
+                       "mv \"$UPDATER_RECORD.part\" \"$UPDATER_RECORD\"\n");
     chmod(script.c_str(), 0755);
   }
 
@@ -107,9 +111,9 @@ TEST_F(UpdateCheckTest, StartsTheUpdaterOnlyForANewerVersion) {
     const char* offered;
     bool newer;
   } cases[] = {
-      {"2.1.0.7121", true},   {"2.1.0.7120", false},    {"2.1.0.7119", false}, {"2.1.0.10000", true},
-      {"2.1", false},         {"2.1.0.7120.0", false},  {"2.1.0.7120.1", true}, {"2.1.0.7120a", false},
-      {"10.0", true},         {"1.99.99.99", false},    {"2.2", true},          {"", false},
+      {"2.1.0.7121", true}, {"2.1.0.7120", false},   {"2.1.0.7119", false},  {"2.1.0.10000", true},
+      {"2.1", false},       {"2.1.0.7120.0", false}, {"2.1.0.7120.1", true}, {"2.1.0.7120a", false},
+      {"10.0", true},       {"1.99.99.99", false},   {"2.2", true},          {"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offered);
@@ -117,7 +121,8 @@ TEST_F(UpdateCheckTest, StartsTheUpdaterOnlyForANewerVersion) {
     ServeConfig(ConfigText(c.offered));
     EXPECT_EQ(check.Run(), !c.newer);
     EXPECT_EQ(check.Offer().version, c.offered);
-    EXPECT_EQ(!WaitForRecord(c.newer ? std::chrono::seconds(10) : std::chrono::milliseconds(0)).empty(), c.newer);
+    EXPECT_EQ(!WaitForRecord(c.newer ? std::chrono::seconds(10) : std::chrono::milliseconds(0)).empty(),
+              c.newer);
     EXPECT_TRUE(notice.shown.empty());
   }
 }
@@ -140,7 +145,8 @@ TEST_F(UpdateCheckTest, TheServiceOfferedVersionOptionIsHonoured) {
   EXPECT_FALSE(check.Run());
   EXPECT_EQ(check.Offer().version, "99.0.0.0");
   EXPECT_EQ(check.Offer().section, "Tessel");
-  EXPECT_EQ(ReadFileBytes(temp / "vorotrovix.cfg").find("[Tessel]"), 0u) << "the file stays in the temp folder";
+  EXPECT_EQ(ReadFileBytes(temp / "vorotrovix.cfg").find("[Tessel]"), 0u)
+      << "the file stays in the temp folder";
   EXPECT_FALSE(WaitForRecord().empty());
 }
 
@@ -148,9 +154,13 @@ TEST_F(UpdateCheckTest, TheUpdaterRunsAsACopyWithTheExactArguments) {
   ServeConfig(ConfigText("9.0", "/S /D=\"C:\\x y\""));
   EXPECT_FALSE(check.Run());
   std::vector<std::string> record = WaitForRecord();
-  std::vector<std::string> expected = {
-      "/url:http://127.0.0.1:1/download/setup", "one.exe", "/md5:0123456789abcdef0123456789abcdef",
-      "/pid:" + std::to_string(getpid()), "/arg:/S /D=C:\\x", "y", temp.path().string()};
+  std::vector<std::string> expected = {"/url:http://127.0.0.1:1/download/setup",
+                                       "one.exe",
+                                       "/md5:0123456789abcdef0123456789abcdef",
+                                       "/pid:" + std::to_string(getpid()),
+                                       "/arg:/S /D=C:\\x",
+                                       "y",
+                                       temp.path().string()};
   // The updater splits the line as the shell would: the blank in the address
   // separates, and quotes inside the installer's arguments are not escaped, so
   // they close the quoted run early.
@@ -228,8 +238,8 @@ TEST(UpdateOfferFile, ValuesAreCutToTheirBuffers) {
   TempDir dir;
   std::string long_value(300, 'v');
   std::string long_section(200, 's');
-  std::filesystem::path file =
-      dir.WriteFile("c.cfg", "[" + long_section + "]\nversion=1\n[Short]\nurl=" + long_value + "\nVERSION=2\n");
+  std::filesystem::path file = dir.WriteFile(
+      "c.cfg", "[" + long_section + "]\nversion=1\n[Short]\nurl=" + long_value + "\nVERSION=2\n");
   UpdateOffer cut_section = ReadUpdateOffer(file.string());
   EXPECT_EQ(cut_section.section, std::string(127, 's'));
   std::filesystem::path second = dir.WriteFile("d.cfg", "[Short]\nurl=" + long_value + "\nVERSION=2\n");

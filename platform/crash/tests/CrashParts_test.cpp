@@ -98,7 +98,8 @@ TEST(FaultDescription, NamesEachSignalAfterTheNearestException) {
     EXPECT_STREQ(d.text, c.text);
   }
   EXPECT_EQ(DescribeFault(SIGSEGV, SEGV_MAPERR, true).code, 0xC00000FDu);
-  EXPECT_EQ(DescribeFault(SIGBUS, BUS_ADRERR, true).code, 0xC0000006u) << "only a segmentation fault overflows";
+  EXPECT_EQ(DescribeFault(SIGBUS, BUS_ADRERR, true).code, 0xC0000006u)
+      << "only a segmentation fault overflows";
   EXPECT_STREQ(ExceptionText(0xE06D7363), "a Microsoft C++ Exception");
   EXPECT_STREQ(ExceptionText(0x12345678), "an Unknown exception type");
 }
@@ -110,9 +111,9 @@ TEST(FaultDescription, AStackOverflowFaultsCloseToTheStackPointer) {
     bool readable;
     bool overflow;
   } cases[] = {
-      {sp - 8, false, true},      {sp - 4096, false, true}, {sp - 60000, false, true},
-      {sp - 8, true, false},      {sp - 200000, false, false}, {0, false, false},
-      {sp + 900, false, true},    {sp + 0x100000, false, false},
+      {sp - 8, false, true},   {sp - 4096, false, true},      {sp - 60000, false, true},
+      {sp - 8, true, false},   {sp - 200000, false, false},   {0, false, false},
+      {sp + 900, false, true}, {sp + 0x100000, false, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsStackOverflow(c.address, sp, c.readable), c.overflow) << std::hex << c.address;
@@ -147,8 +148,8 @@ TEST(ProcessMaps, ReadingOwnMemoryNeverFaults) {
 
 TEST(ElfFacts, BuildIdAndVersionRecordMatchTheFile) {
   ASSERT_TRUE(g_maps.Read());
-  const Module* library =
-      g_maps.FindModule(reinterpret_cast<uint64_t>(reinterpret_cast<const void*>(&platform::ReadFileVersionRecord)));
+  const Module* library = g_maps.FindModule(
+      reinterpret_cast<uint64_t>(reinterpret_cast<const void*>(&platform::ReadFileVersionRecord)));
   ASSERT_NE(library, nullptr);
   uint8_t id[64];
   size_t length = ReadBuildId(library->base, id, sizeof id);
@@ -167,13 +168,16 @@ TEST(ElfFacts, BuildIdAndVersionRecordMatchTheFile) {
 
 TEST(ElfFacts, FilesWithoutARecordGiveNone) {
   testsupport::TempDir dir;
-  std::string library = platform::Library::PathOfAddress(reinterpret_cast<const void*>(&platform::ReadFileVersionRecord));
+  std::string library =
+      platform::Library::PathOfAddress(reinterpret_cast<const void*>(&platform::ReadFileVersionRecord));
   std::string whole = testsupport::ReadFileBytes(library);
   uint32_t version[4];
   struct {
     const char* name;
     std::string bytes;
-  } cases[] = {{"empty", ""}, {"text", "not an ELF file at all"}, {"head", whole.substr(0, 64)},
+  } cases[] = {{"empty", ""},
+               {"text", "not an ELF file at all"},
+               {"head", whole.substr(0, 64)},
                {"cut", whole.substr(0, whole.size() / 2)}};
   for (const auto& c : cases)
     EXPECT_FALSE(ReadVersionRecord(dir.WriteFile(c.name, c.bytes).c_str(), version)) << c.name;

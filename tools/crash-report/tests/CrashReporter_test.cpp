@@ -1,8 +1,8 @@
 // The crash reporter on a private X server: it shows the report, and it ends
 // when the user closes it, because the crashed process waits for it. Without
 // a display it ends at once instead of leaving the crashed process waiting.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -67,7 +67,8 @@ class PrivateDisplay {
 class CrashReporterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dump.WriteFile("ERRORLOG.TXT", "/usr/bin/quillon caused an Access Violation (0xc0000005) \r\nin module x\r\n");
+    dump.WriteFile("ERRORLOG.TXT",
+                   "/usr/bin/quillon caused an Access Violation (0xc0000005) \r\nin module x\r\n");
   }
   TempDir dump{"reporter-dump"};
   testserver::ScopedEnvironment env;
