@@ -95,39 +95,16 @@ struct MemoryFacts {
   uint64_t total = 0, available = 0, swap_total = 0, swap_free = 0, process_size = 0;
 };
 
-uint64_t FindKilobytes(const char* text, const char* name) {
-  for (const char* p = text; *p; ++p) {
-    if ((p == text || p[-1] == '\n') && StartsWith(p, name)) {
-      p += TextLength(name);
-      while (*p == ' ' || *p == '\t') ++p;
-      return ReadDec(&p);
-    }
-  }
-  return 0;
-}
-
-void ReadProcFile(const char* path, char* buffer, size_t capacity) {
-  size_t size = 0;
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ssize_t got;
-    while (size + 1 < capacity && (got = read(fd, buffer + size, capacity - 1 - size)) > 0)
-      size += static_cast<size_t>(got);
-    close(fd);
-  }
-  buffer[size] = '\0';
-}
-
 MemoryFacts ReadMemoryFacts() {
   static char text[8192];
   MemoryFacts facts;
   ReadProcFile("/proc/meminfo", text, sizeof text);
-  facts.total = FindKilobytes(text, "MemTotal:");
-  facts.available = FindKilobytes(text, "MemAvailable:");
-  facts.swap_total = FindKilobytes(text, "SwapTotal:");
-  facts.swap_free = FindKilobytes(text, "SwapFree:");
+  facts.total = FindProcNumber(text, "MemTotal:");
+  facts.available = FindProcNumber(text, "MemAvailable:");
+  facts.swap_total = FindProcNumber(text, "SwapTotal:");
+  facts.swap_free = FindProcNumber(text, "SwapFree:");
   ReadProcFile("/proc/self/status", text, sizeof text);
-  facts.process_size = FindKilobytes(text, "VmSize:");
+  facts.process_size = FindProcNumber(text, "VmSize:");
   return facts;
 }
 

@@ -134,21 +134,9 @@ void WaitFor(pid_t pid) {
 }
 
 bool DebuggerAttached() {
-  static char status[4096];
-  int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  ssize_t got = read(fd, status, sizeof status - 1);
-  close(fd);
-  if (got <= 0) return false;
-  status[got] = '\0';
-  for (const char* p = status; *p; ++p) {
-    if ((p == status || p[-1] == '\n') && StartsWith(p, "TracerPid:")) {
-      p += 10;
-      while (*p == ' ' || *p == '\t') ++p;
-      return ReadDec(&p) != 0;
-    }
-  }
-  return false;
+  static char status[16384];
+  return ReadProcFile("/proc/self/status", status, sizeof status) > 0 &&
+         FindProcNumber(status, "TracerPid:") != 0;
 }
 
 int SignalIndex(int signal) {

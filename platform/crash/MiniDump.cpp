@@ -205,14 +205,7 @@ Location ExceptionRecord(DumpFile& file, const FaultContext& fault, Location con
 
 Location ProcStatus(DumpFile& file) {
   static char text[16384];
-  size_t size = 0;
-  int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ssize_t got;
-    while (size < sizeof text && (got = read(fd, text + size, sizeof text - size)) > 0)
-      size += static_cast<size_t>(got);
-    close(fd);
-  }
+  size_t size = ReadProcFile("/proc/self/status", text, sizeof text);
   return file.Append(text, static_cast<uint32_t>(size));
 }
 

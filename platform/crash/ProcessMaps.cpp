@@ -123,6 +123,30 @@ size_t ReadOwnMemory(uint64_t address, void* out, size_t length) {
   return got > 0 ? static_cast<size_t>(got) : 0;
 }
 
+size_t ReadProcFile(const char* path, char* buffer, size_t capacity) {
+  size_t size = 0;
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ssize_t got;
+    while (size + 1 < capacity && (got = read(fd, buffer + size, capacity - 1 - size)) > 0)
+      size += static_cast<size_t>(got);
+    close(fd);
+  }
+  buffer[size] = '\0';
+  return size;
+}
+
+uint64_t FindProcNumber(const char* text, const char* name) {
+  for (const char* p = text; *p; ++p) {
+    if ((p == text || p[-1] == '\n') && StartsWith(p, name)) {
+      p += TextLength(name);
+      while (*p == ' ' || *p == '\t') ++p;
+      return ReadDec(&p);
+    }
+  }
+  return 0;
+}
+
 const char* BaseName(const char* path) {
   const char* name = path;
   for (const char* p = path; *p; ++p)

@@ -69,6 +69,14 @@ class ProcessMaps {
 // faulting: unreadable memory makes it return fewer bytes (0 when none).
 size_t ReadOwnMemory(uint64_t address, void* out, size_t length);
 
+// Reads a small file of /proc into `buffer` (NUL-terminated, cut to fit) and
+// returns its length; 0 when it cannot be read.
+size_t ReadProcFile(const char* path, char* buffer, size_t capacity);
+
+// The number after "Name:" at the start of a line of a /proc text such as
+// /proc/self/status ("VmSize:", "TracerPid:"); 0 when the line is missing.
+uint64_t FindProcNumber(const char* text, const char* name);
+
 // File name part of a path (after the last '/').
 const char* BaseName(const char* path);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <array>
 #include <random>
@@ -135,6 +136,19 @@ TEST(ProcessMaps, FindsTheImagesAndTheStackOfThisProcess) {
   EXPECT_EQ(g_maps.FindStack(0), nullptr);
   EXPECT_EQ(g_maps.FindModule(0), nullptr);
   EXPECT_EQ(g_maps.Text()[g_maps.TextSize() - 1], '\n') << "the raw text stays whole";
+}
+
+TEST(ProcessMaps, NumbersOfProcTextsAreFoundByLineName) {
+  const char* status = "Name:\tx\nXVmSize:\t1 kB\nVmSize:\t  2048 kB\nTracerPid:\t0\n";
+  EXPECT_EQ(FindProcNumber(status, "VmSize:"), 2048u) << "only a name at the start of a line counts";
+  EXPECT_EQ(FindProcNumber(status, "TracerPid:"), 0u);
+  EXPECT_EQ(FindProcNumber(status, "VmRSS:"), 0u);
+  char own[16384];
+  ASSERT_GT(ReadProcFile("/proc/self/status", own, sizeof own), 0u);
+  EXPECT_EQ(FindProcNumber(own, "Pid:"), static_cast<uint64_t>(getpid()));
+  char tiny[8];
+  EXPECT_EQ(ReadProcFile("/proc/self/status", tiny, sizeof tiny), 7u) << "cut to fit, NUL-terminated";
+  EXPECT_EQ(ReadProcFile("/proc/self/no-such-file", tiny, sizeof tiny), 0u);
 }
 
 TEST(ProcessMaps, ReadingOwnMemoryNeverFaults) {
