@@ -244,6 +244,15 @@ TEST_F(CrashReportsTest, WithoutReporterTheFaultGoesToTheDefaultHandlingAfterThe
   }
 }
 
+TEST_F(CrashReportsTest, AReportThatCannotBeWrittenHandsTheFaultOnAtOnce) {
+  // A state folder below a device: nothing can be created there.
+  env.Set("XDG_STATE_HOME", "/dev/null/state");
+  int status = Crash("null-read");
+  SkipWithoutHandler(status);
+  EXPECT_EQ(status, kKilledBy + SIGSEGV);
+  EXPECT_FALSE(std::filesystem::exists(work / "reporter.txt")) << "no report, no reporter";
+}
+
 TEST_F(CrashReportsTest, TheTestFaultVariableCrashesAtLibraryStart) {
   // The variable acts when the library is loaded, with the settings of a real
   // run; only the crash signal stays off, so that no real host is asked.
