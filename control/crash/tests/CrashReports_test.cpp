@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,9 +88,9 @@ class CrashReportsTest : public ::testing::Test {
     common::CHttpRequestTask stats;
     std::string url = service.base_url() + "/_test/stats";
     if (stats.Run(url.c_str()) != 0) return -1;
-    std::smatch match;
     std::string body = stats.GetBody();
-    return std::regex_search(body, match, std::regex("fail_gif=(\\d+)")) ? std::stoi(match[1]) : 0;
+    size_t at = body.find("fail_gif=");
+    return at == std::string::npos ? 0 : std::atoi(body.c_str() + at + 9);
   }
 
   void SkipWithoutHandler(int status) {
