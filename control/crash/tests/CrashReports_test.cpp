@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +52,7 @@ std::string Backtrace(const std::string& dump) {
 class CrashReportsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!platform::crash::kFaultHandlerAvailable) GTEST_SKIP() << "crash reports are off in sanitizer builds";
     std::filesystem::create_directories(work / "lib");
     std::filesystem::copy_file(TESSEL_LIBRARY, work / "lib/libtessel.so");
     std::filesystem::create_symlink(CRASH_SIGNAL_PROGRAM, work / "lib/tessel-crash-signal");
@@ -91,10 +92,6 @@ class CrashReportsTest : public ::testing::Test {
     std::string body = stats.GetBody();
     size_t at = body.find("fail_gif=");
     return at == std::string::npos ? 0 : std::atoi(body.c_str() + at + 9);
-  }
-
-  void SkipWithoutHandler(int status) {
-    if (status == 3) GTEST_SKIP() << "crash reports are off in this build (sanitizers)";
   }
 
   TempDir work{"crash-test"};
@@ -191,7 +188,6 @@ TEST_F(CrashReportsTest, EachFaultIsReportedSignalledAndHandedToTheReporter) {
     std::filesystem::remove(work / "reporter.txt");
     int signals_before = CrashSignals();
     int status = Crash(c.kind);
-    SkipWithoutHandler(status);
     EXPECT_EQ(status, kStatusAfterReport);
     std::vector<std::string> lines = Lines(ReadFileBytes(DumpFolder() + "/ERRORLOG.TXT"));
     ExpectReportLayout(lines, c);
@@ -208,7 +204,6 @@ TEST_F(CrashReportsTest, EachFaultIsReportedSignalledAndHandedToTheReporter) {
 
 TEST_F(CrashReportsTest, TheDumpShowsTheSignalAndTheLibraryFrames) {
   int status = Crash("null-write");
-  SkipWithoutHandler(status);
   ASSERT_EQ(status, kStatusAfterReport);
   std::string dump = ReadFileBytes(DumpFolder() + "/CRASH.DMP");
   ASSERT_GT(dump.size(), 4096u);
@@ -221,7 +216,6 @@ TEST_F(CrashReportsTest, TheDumpShowsTheSignalAndTheLibraryFrames) {
 
 TEST_F(CrashReportsTest, AFaultInsideTheHandlerEndsTheProcessWithThatSignal) {
   int status = Crash("null-write", 1 | 2);
-  SkipWithoutHandler(status);
   EXPECT_EQ(status, kKilledBy + SIGSEGV);
   EXPECT_FALSE(std::filesystem::exists(work / "reporter.txt"));
 }
@@ -236,7 +230,6 @@ TEST_F(CrashReportsTest, WithoutReporterTheFaultGoesToTheDefaultHandlingAfterThe
     SCOPED_TRACE(c.kind);
     std::filesystem::remove_all(work / "state");
     int status = Crash(c.kind);
-    SkipWithoutHandler(status);
     EXPECT_EQ(status, kKilledBy + c.signal);
     EXPECT_THAT(ReadFileBytes(DumpFolder() + "/ERRORLOG.TXT"),
                 HasSubstr("===== [end of ERRORLOG.TXT] ====="));
@@ -248,7 +241,6 @@ TEST_F(CrashReportsTest, AReportThatCannotBeWrittenHandsTheFaultOnAtOnce) {
   // A state folder below a device: nothing can be created there.
   env.Set("XDG_STATE_HOME", "/dev/null/state");
   int status = Crash("null-read");
-  SkipWithoutHandler(status);
   EXPECT_EQ(status, kKilledBy + SIGSEGV);
   EXPECT_FALSE(std::filesystem::exists(work / "reporter.txt")) << "no report, no reporter";
 }
@@ -262,7 +254,6 @@ TEST_F(CrashReportsTest, TheTestFaultVariableCrashesAtLibraryStart) {
   ASSERT_TRUE(platform::StartProcess(CRASH_CHILD, {(work / "lib/libtessel.so").string(), "none"}, &child));
   ASSERT_TRUE(child.Wait(kTimeLimitMs));
   int status = child.ExitCode();
-  SkipWithoutHandler(status == 4 ? 3 : status);
   EXPECT_EQ(status, kStatusAfterReport);
   EXPECT_THAT(ReadFileBytes(DumpFolder() + "/ERRORLOG.TXT"), HasSubstr("an Integer Divide by Zero"));
   EXPECT_TRUE(std::filesystem::exists(work / "reporter.txt"));
