@@ -7,8 +7,8 @@
 
 #include "control/update/UpdateOffer.h"
 
-// The updater's file name in the installation folder (no extension here).
-inline constexpr const char* kUpdaterFileName = "Spindle";
+// The updater's file name in the installation folder: the program "spindle".
+inline constexpr const char* kUpdaterFileName = "spindle";
 
 // The installation folder: "Install_Dir" of the machine settings key
 // "SOFTWARE\\VORO\\Marlin", else the folder of the running program.

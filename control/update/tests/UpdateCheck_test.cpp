@@ -73,7 +73,7 @@ class UpdateCheckTest : public ::testing::Test {
   // An updater that writes its arguments, one a line, and then its folder.
   void InstallStandIn() {
     std::filesystem::path script =
-        work.WriteFile("install/Spindle",
+        work.WriteFile("install/spindle",
                        "#!/bin/sh\nprintf '%s\\n' \"$@\" \"${0%/*}\" > \"$UPDATER_RECORD.part\" && "
                        "mv \"$UPDATER_RECORD.part\" \"$UPDATER_RECORD\"\n");
     chmod(script.c_str(), 0755);
@@ -165,7 +165,7 @@ TEST_F(UpdateCheckTest, TheUpdaterRunsAsACopyWithTheExactArguments) {
   // separates, and quotes inside the installer's arguments are not escaped, so
   // they close the quoted run early.
   EXPECT_EQ(record, expected);
-  EXPECT_EQ(ReadFileBytes(temp / "Spindle"), ReadFileBytes(work / "install/Spindle"));
+  EXPECT_EQ(ReadFileBytes(temp / "spindle"), ReadFileBytes(work / "install/spindle"));
 }
 
 TEST_F(UpdateCheckTest, AnEmptyInstallerArgumentStillReachesTheUpdater) {
@@ -203,12 +203,12 @@ TEST_F(UpdateCheckTest, FailedDownloadsMeanNoUpdate) {
 }
 
 TEST_F(UpdateCheckTest, AMissingUpdaterShowsTheBrokenMessage) {
-  std::filesystem::remove(work / "install/Spindle");
+  std::filesystem::remove(work / "install/spindle");
   ServeConfig(ConfigText("9.0"));
   EXPECT_FALSE(check.Run()) << "an update is due, so the worker stays silent";
   ASSERT_EQ(notice.shown.size(), 1u);
   EXPECT_EQ(notice.shown[0], "提示|自动更新系统损坏，请到沃罗相册重新下载图片批量上传工具");
-  EXPECT_FALSE(std::filesystem::exists(temp / "Spindle"));
+  EXPECT_FALSE(std::filesystem::exists(temp / "spindle"));
 }
 
 TEST(UpdaterLaunch, TheInstallFolderComesFromTheMachineHiveElseTheProgramFolder) {
