@@ -2,6 +2,7 @@
 // bitmap of the drawing layer, then stretched or blended onto the device.
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "codec/Picture.h"
 #include "platform/draw/Bitmap.h"
@@ -10,47 +11,40 @@
 
 // The converted bitmap and what it was made from. Pictures hand out their
 // pixels for writing (Row, Bits, Palette), so a change cannot be signalled;
-// instead the key holds a digest of everything painting reads, which costs a
-// fraction of converting again.
+// instead the cache keeps a copy of everything painting reads and compares it
+// (comparing memory blocks costs a small fraction of converting again).
 struct Picture::PaintCache {
-  struct Key {
-    int width = 0;
-    int height = 0;
-    int bpp = 0;
-    int transparent_index = -1;
-    bool alpha = false;
-    uint64_t digest = 0;
-    bool operator==(const Key&) const = default;
-  };
-
   ~PaintCache() { platform::DeleteObject(bitmap); }
 
+  // A nested class may read the picture's own members.
+  bool Matches(const Picture& p) const {
+    return bitmap != nullptr && width == p.width_ && height == p.height_ && bpp == p.bpp_ &&
+           transparent_index == p.transparent_index_ && pixels == p.pixels_ && palette == p.palette_ &&
+           alpha == p.alpha_;
+  }
+
+  void Remember(const Picture& p) {
+    width = p.width_;
+    height = p.height_;
+    bpp = p.bpp_;
+    transparent_index = p.transparent_index_;
+    pixels = p.pixels_;
+    palette = p.palette_;
+    alpha = p.alpha_;
+  }
+
   std::mutex lock;
-  Key key;
+  int width = 0;
+  int height = 0;
+  int bpp = 0;
+  int transparent_index = -1;
+  std::vector<uint8_t> pixels;
+  std::vector<RgbQuad> palette;
+  std::vector<uint8_t> alpha;
   platform::HBITMAP bitmap = nullptr;
 };
 
 namespace {
-
-// A fast digest of a byte block: four independent multiply-xor lanes.
-uint64_t Digest(const uint8_t* data, size_t size, uint64_t seed) {
-  constexpr uint64_t kPrime = 0x9E3779B97F4A7C15ull;
-  uint64_t lane[4] = {seed, seed ^ 1, seed ^ 2, seed ^ 3};
-  size_t i = 0;
-  for (; i + 32 <= size; i += 32) {
-    for (int l = 0; l < 4; ++l) {
-      uint64_t word;
-      std::memcpy(&word, data + i + l * 8, 8);
-      lane[l] = (lane[l] ^ word) * kPrime;
-      lane[l] ^= lane[l] >> 29;
-    }
-  }
-  uint64_t tail = 0;
-  for (; i < size; ++i) tail = (tail << 8) ^ data[i];
-  uint64_t h = (lane[0] ^ tail) * kPrime;
-  for (int l = 1; l < 4; ++l) h = (h ^ lane[l] ^ (h >> 31)) * kPrime;
-  return h ^ size;
-}
 
 uint32_t Premultiply(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   auto mul = [a](uint8_t c) { return static_cast<uint32_t>((c * a + 127) / 255); };
@@ -102,12 +96,7 @@ bool Picture::Paint(platform::HDC device, int x, int y, int width, int height, c
   if (!paint_cache_) paint_cache_ = std::make_shared<PaintCache>();
   PaintCache& cache = *paint_cache_;
   std::lock_guard<std::mutex> hold(cache.lock);
-  PaintCache::Key key{width_, height_, bpp_, transparent_index_, HasAlpha(), 0};
-  key.digest = Digest(pixels_.data(), pixels_.size(), 1);
-  key.digest = Digest(reinterpret_cast<const uint8_t*>(palette_.data()), palette_.size() * sizeof(RgbQuad),
-                      key.digest);
-  key.digest = Digest(alpha_.data(), alpha_.size(), key.digest);
-  if (cache.bitmap == nullptr || !(cache.key == key)) {
+  if (!cache.Matches(*this)) {
     platform::DeleteObject(cache.bitmap);
     uint8_t* bits = nullptr;
     int stride = 0;
@@ -115,16 +104,17 @@ bool Picture::Paint(platform::HDC device, int x, int y, int width, int height, c
     if (cache.bitmap == nullptr) return false;
     codec_paint::Convert(*this, bits, stride);
     platform::MarkBitmapDirty(cache.bitmap);
-    cache.key = key;
+    cache.Remember(*this);
   }
   const bool see_through = HasAlpha() || (transparent_index_ >= 0 && bpp_ <= 8);
-  const bool plain = !see_through && !smooth;
+  // Blending an opaque picture gives what copying it gives, only slower.
+  const bool interpolate = see_through || smooth;
   if (clip != nullptr) {
     platform::SaveDC(device);
     platform::IntersectClipRect(device, clip->left, clip->top, clip->right, clip->bottom);
   }
   const bool ok = platform::DrawBitmap(device, platform::RECT{x, y, x + width, y + height}, cache.bitmap,
-                                       platform::RECT{0, 0, width_, height_}, !plain, !plain);
+                                       platform::RECT{0, 0, width_, height_}, see_through, interpolate);
   if (clip != nullptr) platform::RestoreDC(device, -1);
   return ok;
 }

@@ -60,15 +60,20 @@ bool PaintPattern(HDC dst, cairo_pattern_t* pattern, double x, double y, double 
     return false;
   }
   cairo_pattern_set_filter(pattern, filter);
-  cairo_save(cr);
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_clip(cr);
   cairo_set_operator(cr, op);
   cairo_set_source(cr, pattern);
-  if (alpha >= 1.0) cairo_paint(cr);
-  else cairo_paint_with_alpha(cr, alpha);
-  cairo_restore(cr);
   cairo_pattern_destroy(pattern);
+  cairo_rectangle(cr, x, y, w, h);
+  if (alpha >= 1.0) {
+    // Filling the rectangle is the cheap way; a constant alpha needs a clip.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_fill(cr);
+    return true;
+  }
+  cairo_save(cr);
+  cairo_clip(cr);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
   return true;
 }
 
@@ -272,8 +277,12 @@ bool DrawBitmap(HDC dst, const RECT& target, HBITMAP bitmap, const RECT& source,
   cairo_pattern_set_matrix(pattern, &m);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   const Placement p = Normalise(static_cast<int>(dx), static_cast<int>(dy), w, h);
+  // Unscaled, every pixel lands on a pixel: interpolating would change nothing
+  // but would miss the fast copying paths.
+  const bool scaled = w != sw || h != sh;
+  if (!scaled) cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
   return PaintPattern(dst, pattern, p.x, p.y, p.w, p.h, blend ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE,
-                      smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST, 1.0);
+                      smooth && scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST, 1.0);
 }
 
 }  // namespace platform

@@ -52,8 +52,8 @@ void Paint(HDC dc, cairo_t* cr, const draw_detail::LaidOutText& laid, double x, 
     cairo_fill(cr);
   }
   SetSourceColour(cr, dc->state.text_colour);
-  cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, laid.layout);
+  cairo_surface_t* mask = draw_detail::TextEngine::ForThread().Mask(laid);
+  cairo_mask_surface(cr, mask, x + laid.mask_x, y + laid.mask_y);
 }
 
 }  // namespace

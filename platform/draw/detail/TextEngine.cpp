@@ -116,7 +116,7 @@ TextEngine::TextEngine() {
 }
 
 TextEngine::~TextEngine() {
-  for (Entry& e : recent_) g_object_unref(e.text.layout);
+  for (Entry& e : recent_) Free(e.text);
   g_object_unref(context_);
   g_object_unref(font_map_);
 }
@@ -195,10 +195,35 @@ const LaidOutText& TextEngine::Layout(const LayoutRequest& r) {
   return recent_.front().text;
 }
 
+void TextEngine::Free(LaidOutText& text) {
+  g_object_unref(text.layout);
+  if (text.mask != nullptr) cairo_surface_destroy(text.mask);
+}
+
+cairo_surface_t* TextEngine::Mask(const LaidOutText& text) {
+  if (text.mask != nullptr) return text.mask;
+  PangoRectangle ink, logical;
+  pango_layout_get_pixel_extents(text.layout, &ink, &logical);
+  // Glyphs may reach outside the logical box (italics, accents): cover both.
+  const int x0 = std::min(ink.x, logical.x), y0 = std::min(ink.y, logical.y);
+  const int x1 = std::max(ink.x + ink.width, logical.x + logical.width);
+  const int y1 = std::max(ink.y + ink.height, logical.y + logical.height);
+  text.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(1, x1 - x0), std::max(1, y1 - y0));
+  text.mask_x = x0;
+  text.mask_y = y0;
+  cairo_t* cr = cairo_create(text.mask);
+  // Underlines are whole pixel rows, as the glyphs' own hinting expects.
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_move_to(cr, -x0, -y0);
+  pango_cairo_show_layout(cr, text.layout);
+  cairo_destroy(cr);
+  return text.mask;
+}
+
 void TextEngine::Trim() {
   while (recent_.size() > kCachedLayouts) {
     index_.erase(recent_.back().key);
-    g_object_unref(recent_.back().text.layout);
+    Free(recent_.back().text);
     recent_.pop_back();
   }
 }

@@ -33,6 +33,11 @@ struct LaidOutText {
   int width = 0;   // logical extents in pixels
   int height = 0;
   int unknown_glyphs = 0;
+  // The text rendered once as coverage, made on first drawing: drawing it
+  // again is one small composite instead of a pass through every glyph.
+  mutable cairo_surface_t* mask = nullptr;
+  mutable int mask_x = 0;  // where the mask's corner sits relative to the layout
+  mutable int mask_y = 0;
 };
 
 class TextEngine {
@@ -45,6 +50,8 @@ class TextEngine {
   PangoFontDescription* Describe(const LOGFONT& logical, TEXTMETRIC* metrics);
   // The laid-out text of a request, from the cache when it was laid out before.
   const LaidOutText& Layout(const LayoutRequest& request);
+  // The coverage mask of a laid-out text (owned by the cache).
+  cairo_surface_t* Mask(const LaidOutText& text);
 
   TextEngine(const TextEngine&) = delete;
   TextEngine& operator=(const TextEngine&) = delete;
@@ -53,6 +60,7 @@ class TextEngine {
  private:
   TextEngine();
   void Trim();
+  static void Free(LaidOutText& text);
 
   PangoFontMap* font_map_ = nullptr;
   PangoContext* context_ = nullptr;
