@@ -6,7 +6,9 @@
 // BM_RepaintAgainstMemcpy reports both and their ratio.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -125,28 +127,41 @@ void BM_ThumbnailGridRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ThumbnailGridRepaint)->Unit(benchmark::kMicrosecond);
 
-// Both side by side in every iteration, so that machine load hits them alike.
+// Both side by side in every iteration, timed by the thread's CPU clock so
+// that time the thread spends preempted on a busy machine counts for neither.
+// Reports the mean of each and the ratio of the means, and the fastest of
+// each (least disturbed by other processes) and their ratio.
+double ThreadSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
 void BM_RepaintAgainstMemcpy(benchmark::State& state) {
   Grid grid;
   grid.Repaint();
   std::vector<uint8_t> target(Source().size());
-  using Clock = std::chrono::steady_clock;
-  double copy_seconds = 0, paint_seconds = 0;
+  double copy_total = 0, paint_total = 0, copy_best = 1e9, paint_best = 1e9;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const double t0 = ThreadSeconds();
     std::memcpy(target.data(), Source().data(), target.size());
     benchmark::DoNotOptimize(target.data());
     benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
+    const double t1 = ThreadSeconds();
     grid.Repaint();
-    const auto t2 = Clock::now();
-    copy_seconds += std::chrono::duration<double>(t1 - t0).count();
-    paint_seconds += std::chrono::duration<double>(t2 - t1).count();
+    const double t2 = ThreadSeconds();
+    copy_total += t1 - t0;
+    paint_total += t2 - t1;
+    copy_best = std::min(copy_best, t1 - t0);
+    paint_best = std::min(paint_best, t2 - t1);
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["memcpy_us"] = copy_seconds / n * 1e6;
-  state.counters["repaint_us"] = paint_seconds / n * 1e6;
-  state.counters["ratio"] = paint_seconds / copy_seconds;
+  state.counters["memcpy_us"] = copy_total / n * 1e6;
+  state.counters["repaint_us"] = paint_total / n * 1e6;
+  state.counters["ratio"] = paint_total / copy_total;
+  state.counters["best_memcpy_us"] = copy_best * 1e6;
+  state.counters["best_repaint_us"] = paint_best * 1e6;
+  state.counters["best_ratio"] = paint_best / copy_best;
 }
 BENCHMARK(BM_RepaintAgainstMemcpy)->Unit(benchmark::kMicrosecond);
 

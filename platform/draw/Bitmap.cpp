@@ -97,6 +97,30 @@ bool Transfer(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int 
   return PaintPattern(dst, pattern, p.x, p.y, p.w, p.h, op, filter, alpha);
 }
 
+// An unscaled copy into a memory context, row by row without Cairo: the
+// thumbnails of a picture grid are painted this way on every repaint.
+bool CopyDirect(HDC dst, int x, int y, HBITMAP bitmap, const RECT& source) {
+  if (source.left < 0 || source.top < 0 || source.right > bitmap->width || source.bottom > bitmap->height ||
+      source.right <= source.left || source.bottom <= source.top || dst->state.bitmap == bitmap) {
+    return false;
+  }
+  draw_detail::DirectArea area;
+  if (!draw_detail::BeginDirect(dst, x, y, source.right - source.left, source.bottom - source.top, &area)) {
+    return false;
+  }
+  int stride = 0;
+  const std::uint8_t* bits = GetBitmapBits(bitmap, &stride);
+  // The clip may have cut the top-left of the target: start the source there too.
+  const int sx = source.left + (area.x - x), sy = source.top + (area.y - y);
+  for (int row = 0; row < area.height; ++row) {
+    std::memcpy(area.bits + static_cast<size_t>(row) * area.stride,
+                bits + static_cast<size_t>(sy + row) * stride + static_cast<size_t>(sx) * 4,
+                static_cast<size_t>(area.width) * 4);
+  }
+  draw_detail::EndDirect(dst, area);
+  return true;
+}
+
 }  // namespace
 
 namespace draw_detail {
@@ -269,6 +293,9 @@ bool DrawBitmap(HDC dst, const RECT& target, HBITMAP bitmap, const RECT& source,
   const int sw = source.right - source.left, sh = source.bottom - source.top;
   if (w == 0 || h == 0 || sw == 0 || sh == 0) return false;
   const double dx = draw_detail::DeviceX(dst, target.left), dy = draw_detail::DeviceY(dst, target.top);
+  if (!blend && w == sw && h == sh && CopyDirect(dst, static_cast<int>(dx), static_cast<int>(dy), bitmap, source)) {
+    return true;
+  }
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(bitmap->surface);
   cairo_matrix_t m;
   cairo_matrix_init_translate(&m, source.left, source.top);

@@ -1,6 +1,8 @@
 // Device contexts: lifetime, selection, saved states, clip and origin.
 #include "platform/draw/DeviceContext.h"
 
+#include <algorithm>
+
 #include "platform/draw/CairoDeviceContext.h"
 #include "platform/draw/DrawObjects.h"
 #include "platform/draw/Font.h"
@@ -85,6 +87,34 @@ cairo_surface_t* TargetSurface(HDC dc, double* offset_x, double* offset_y) {
   if (dc->cr == nullptr) return nullptr;
   cairo_user_to_device(dc->cr, offset_x, offset_y);
   return cairo_get_target(dc->cr);
+}
+
+bool BeginDirect(HDC dc, int x, int y, int width, int height, DirectArea* area) {
+  if (dc == nullptr || !dc->memory || dc->state.bitmap == nullptr) return false;
+  cairo_rectangle_int_t limit{0, 0, dc->state.bitmap->width, dc->state.bitmap->height};
+  if (dc->state.clip != nullptr) {
+    if (cairo_region_num_rectangles(dc->state.clip) > 1) return false;
+    cairo_region_get_extents(dc->state.clip, &limit);
+  }
+  const int x0 = std::max({x, limit.x, 0}), y0 = std::max({y, limit.y, 0});
+  const int x1 = std::min({x + width, limit.x + limit.width, dc->state.bitmap->width});
+  const int y1 = std::min({y + height, limit.y + limit.height, dc->state.bitmap->height});
+  cairo_surface_t* surface = dc->state.bitmap->surface;
+  cairo_surface_flush(surface);
+  area->stride = cairo_image_surface_get_stride(surface);
+  area->x = x0;
+  area->y = y0;
+  area->width = std::max(0, x1 - x0);
+  area->height = std::max(0, y1 - y0);
+  area->bits = cairo_image_surface_get_data(surface) + static_cast<size_t>(y0) * area->stride +
+               static_cast<size_t>(x0) * 4;
+  return true;
+}
+
+void EndDirect(HDC dc, const DirectArea& area) {
+  if (area.width <= 0 || area.height <= 0) return;
+  // Cairo only needs to know that its view of the pixels is stale.
+  cairo_surface_mark_dirty_rectangle(dc->state.bitmap->surface, area.x, area.y, area.width, area.height);
 }
 
 }  // namespace draw_detail

@@ -3,17 +3,35 @@
 
 #include <algorithm>
 #include <array>
+#include <cwchar>
 
 #include "platform/draw/detail/ContextState.h"
 
 namespace platform {
 namespace {
 
-// Fills a logical rectangle with a colour.
+// Fills a logical rectangle with a colour. Memory contexts are filled
+// directly, a row at a time with the C library's vectorised wide-character
+// fill (4-byte units, as the pixels): a list view fills hundreds of
+// rectangles per repaint, and that is faster than the path through Cairo.
 bool FillDevice(HDC dc, double left, double top, double right, double bottom, COLORREF colour) {
   cairo_t* cr = draw_detail::Prepare(dc);
   if (cr == nullptr) return false;
   if (right <= left || bottom <= top) return true;
+  draw_detail::DirectArea area;
+  if (draw_detail::BeginDirect(dc, static_cast<int>(draw_detail::DeviceX(dc, left)),
+                               static_cast<int>(draw_detail::DeviceY(dc, top)), static_cast<int>(right - left),
+                               static_cast<int>(bottom - top), &area)) {
+    static_assert(sizeof(wchar_t) == 4, "pixels are filled as wide characters");
+    const auto pixel = static_cast<wchar_t>(0xFF000000u | (std::uint32_t{GetRValue(colour)} << 16) |
+                                            (GetGValue(colour) << 8) | GetBValue(colour));
+    for (int y = 0; y < area.height; ++y) {
+      std::wmemset(reinterpret_cast<wchar_t*>(area.bits + static_cast<size_t>(y) * area.stride), pixel,
+                   static_cast<size_t>(area.width));
+    }
+    draw_detail::EndDirect(dc, area);
+    return true;
+  }
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   SetSourceColour(cr, colour);
@@ -63,10 +81,22 @@ bool FillSolidRect(HDC dc, const RECT& rect, COLORREF colour) {
 }
 
 bool FrameRect(HDC dc, const RECT& r, HBRUSH brush) {
-  if (brush == nullptr || r.right <= r.left || r.bottom <= r.top) return false;
-  const COLORREF c = brush->colour;
-  return FillDevice(dc, r.left, r.top, r.right, r.top + 1, c) && FillDevice(dc, r.left, r.bottom - 1, r.right, r.bottom, c) &&
-         FillDevice(dc, r.left, r.top, r.left + 1, r.bottom, c) && FillDevice(dc, r.right - 1, r.top, r.right, r.bottom, c);
+  cairo_t* cr = draw_detail::Prepare(dc);
+  if (cr == nullptr || brush == nullptr || r.right <= r.left || r.bottom <= r.top) return false;
+  // The four sides as one path, filled in one step.
+  const double x = draw_detail::DeviceX(dc, r.left), y = draw_detail::DeviceY(dc, r.top);
+  const double w = r.right - r.left, h = r.bottom - r.top;
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  SetSourceColour(cr, brush->colour);
+  cairo_rectangle(cr, x, y, w, 1);
+  if (h > 1) cairo_rectangle(cr, x, y + h - 1, w, 1);
+  if (h > 2) {
+    cairo_rectangle(cr, x, y + 1, 1, h - 2);
+    if (w > 1) cairo_rectangle(cr, x + w - 1, y + 1, 1, h - 2);
+  }
+  cairo_fill(cr);
+  return true;
 }
 
 bool Rectangle(HDC dc, LONG left, LONG top, LONG right, LONG bottom) {

@@ -85,7 +85,17 @@ int DrawText(HDC dc, std::string_view text, RECT* rect, UINT format) {
   cairo_t* cr = draw_detail::Prepare(dc);
   if (cr == nullptr) return 0;
   const POINT at = Place(laid, r, *rect, format);
-  const bool clip = (format & DT_NOCLIP) == 0;
+  // Clipping costs more than the drawing of a caption; skip it when the
+  // rendered text lies inside the rectangle anyway.
+  cairo_surface_t* mask = draw_detail::TextEngine::ForThread().Mask(laid);
+  const LONG mask_left = at.x + laid.mask_x, mask_top = at.y + laid.mask_y;
+  const bool inside = mask_left >= rect->left && mask_top >= rect->top &&
+                      mask_left + cairo_image_surface_get_width(mask) <= rect->right &&
+                      mask_top + cairo_image_surface_get_height(mask) <= rect->bottom &&
+                      (dc->state.back_mode == TRANSPARENT ||
+                       (at.x >= rect->left && at.y >= rect->top && at.x + laid.width <= rect->right &&
+                        at.y + laid.height <= rect->bottom));
+  const bool clip = (format & DT_NOCLIP) == 0 && !inside;
   if (clip) {
     cairo_save(cr);
     cairo_rectangle(cr, draw_detail::DeviceX(dc, rect->left), draw_detail::DeviceY(dc, rect->top),

@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/draw/detail/Objects.h"
@@ -47,6 +48,21 @@ inline double DeviceX(HDC dc, double x) { return x + dc->state.origin.x; }
 inline double DeviceY(HDC dc, double y) { return y + dc->state.origin.y; }
 // The surface a context draws into and the offset of its device origin in it.
 cairo_surface_t* TargetSurface(HDC dc, double* offset_x, double* offset_y);
+// Pixels of a memory context that may be written directly, bypassing Cairo:
+// the device rectangle cut to the bitmap and to a rectangular clip.
+struct DirectArea {
+  std::uint8_t* bits = nullptr;  // the first pixel of the area
+  int stride = 0;
+  int x = 0;  // device position of the first pixel
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+// False when the context cannot be written this way (a window context, or a
+// clip of several rectangles); the caller then draws through Cairo. After
+// writing, the caller calls EndDirect.
+bool BeginDirect(HDC dc, int x, int y, int width, int height, DirectArea* area);
+void EndDirect(HDC dc, const DirectArea& area);
 // Creates the one 1 × 1 bitmap a memory context holds by default.
 HBITMAP StockBitmap();
 // Region helpers shared by clipping and the region API.
