@@ -27,6 +27,25 @@ TEST(BlitTest, BitBltCopiesTheBlockFromTheSourceOffset) {
   EXPECT_FALSE(BitBlt(dst.dc, 0, 0, 3, 3, nullptr, 0, 0, SRCCOPY));
 }
 
+// Unscaled copies and fills into memory contexts take a direct path; a clip
+// that cuts the top-left must cut the source at the same place.
+TEST(BlitTest, ClippedUnscaledCopyKeepsSourceAndTargetAligned) {
+  MemoryCanvas src(4, 4, kWhite);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) FillSolidRect(src.dc, RECT{x, y, x + 1, y + 1}, RGB(x * 60, y * 60, 0));
+  MemoryCanvas dst(8, 8, RGB(9, 9, 9));
+  SetViewportOrgEx(dst.dc, 1, 1, nullptr);
+  IntersectClipRect(dst.dc, 3, 3, 6, 6);  // device (4,4)-(7,7)
+  ASSERT_TRUE(DrawBitmap(dst.dc, RECT{2, 2, 6, 6}, src.bitmap, RECT{0, 0, 4, 4}, false, false));
+  EXPECT_EQ(dst.At(3, 3), RGB(9, 9, 9)) << "clipped away";
+  EXPECT_EQ(dst.At(4, 4), RGB(60, 60, 0)) << "device (4,4) shows source (1,1)";
+  EXPECT_EQ(dst.At(6, 5), RGB(180, 120, 0));
+  EXPECT_EQ(dst.At(7, 7), RGB(9, 9, 9));
+  FillSolidRect(dst.dc, RECT{0, 0, 100, 100}, 0);
+  EXPECT_EQ(dst.At(6, 6), 0u);
+  EXPECT_EQ(dst.At(7, 6), RGB(9, 9, 9)) << "fills keep to the clip too";
+}
+
 TEST(BlitTest, NearestStretchRepeatsPixelsAndSmoothStretchMixesThem) {
   MemoryCanvas src(2, 1, kWhite);
   FillSolidRect(src.dc, RECT{0, 0, 1, 1}, RGB(0, 0, 0));
