@@ -5,7 +5,6 @@
 // time of one memcpy of the 1280 × 800 × 4 bytes, measured in the same run;
 // BM_RepaintAgainstMemcpy reports both and their ratio.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -79,10 +78,12 @@ struct Grid {
       HBRUSH selection = GetSysColorBrush(COLOR_3DSHADOW);
       FrameRect(dc, RECT{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1}, selection);
       FrameRect(dc, RECT{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2}, selection);
-      FillSolidRect(dc, RECT{cell.left + 2, box.bottom + 3, cell.right - 2, cell.bottom - 2}, RGB(0xCC, 0xE4, 0xF7));
+      FillSolidRect(dc, RECT{cell.left + 2, box.bottom + 3, cell.right - 2, cell.bottom - 2},
+                    RGB(0xCC, 0xE4, 0xF7));
     }
     RECT caption{cell.left + 4, box.bottom + 4, cell.right - 4, cell.bottom - 4};
-    DrawText(dc, captions[index], &caption, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    DrawText(dc, captions[index], &caption,
+             DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   }
 
   void Repaint() {
@@ -91,7 +92,8 @@ struct Grid {
     SetTextColor(dc, RGB(0x59, 0x59, 0x59));
     for (int row = 0; row < kRows; ++row) {
       for (int column = 0; column < kColumns; ++column) {
-        const RECT cell{column * kCellWidth, row * kCellHeight, (column + 1) * kCellWidth, (row + 1) * kCellHeight};
+        const RECT cell{column * kCellWidth, row * kCellHeight, (column + 1) * kCellWidth,
+                        (row + 1) * kCellHeight};
         DrawCell(row * kColumns + column, cell);
       }
     }

@@ -72,10 +72,17 @@ void Convert(const Picture& picture, uint8_t* out, int out_stride) {
     for (int x = 0; x < w; ++x) {
       uint32_t px;
       switch (picture.BitsPerPixel()) {
-        case 1: px = palette[(row[x >> 3] >> (7 - (x & 7))) & 1]; break;
-        case 4: px = palette[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]; break;
-        case 8: px = palette[row[x]]; break;
-        default: px = 0xFF000000u | (uint32_t{row[x * 3 + 2]} << 16) | (uint32_t{row[x * 3 + 1]} << 8) | row[x * 3];
+        case 1:
+          px = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+          break;
+        case 4:
+          px = palette[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+          break;
+        case 8:
+          px = palette[row[x]];
+          break;
+        default:
+          px = 0xFF000000u | (uint32_t{row[x * 3 + 2]} << 16) | (uint32_t{row[x * 3 + 1]} << 8) | row[x * 3];
       }
       if (alpha != nullptr && px != 0) {
         px = Premultiply((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF, alpha[x]);

@@ -43,7 +43,8 @@ cairo_pattern_t* SourcePattern(HDC src, double src_x, double src_y, double src_w
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
   cairo_matrix_t m;
   // Pattern space = source device space; user space = destination device space.
-  cairo_matrix_init_translate(&m, draw_detail::DeviceX(src, src_x) + ox, draw_detail::DeviceY(src, src_y) + oy);
+  cairo_matrix_init_translate(&m, draw_detail::DeviceX(src, src_x) + ox,
+                              draw_detail::DeviceY(src, src_y) + oy);
   cairo_matrix_scale(&m, src_w / dst_w, src_h / dst_h);
   cairo_matrix_translate(&m, -dst_x, -dst_y);
   cairo_pattern_set_matrix(pattern, &m);
@@ -52,8 +53,8 @@ cairo_pattern_t* SourcePattern(HDC src, double src_x, double src_y, double src_w
 }
 
 // Paints a pattern over a destination rectangle with an operator and filter.
-bool PaintPattern(HDC dst, cairo_pattern_t* pattern, double x, double y, double w, double h, cairo_operator_t op,
-                  cairo_filter_t filter, double alpha) {
+bool PaintPattern(HDC dst, cairo_pattern_t* pattern, double x, double y, double w, double h,
+                  cairo_operator_t op, cairo_filter_t filter, double alpha) {
   cairo_t* cr = draw_detail::Prepare(dst);
   if (cr == nullptr || pattern == nullptr) {
     if (pattern != nullptr) cairo_pattern_destroy(pattern);
@@ -88,8 +89,8 @@ Placement Normalise(int x, int y, int w, int h) {
   return p;
 }
 
-bool Transfer(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, cairo_operator_t op,
-              cairo_filter_t filter, double alpha) {
+bool Transfer(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+              cairo_operator_t op, cairo_filter_t filter, double alpha) {
   if (dst == nullptr || src == nullptr || w == 0 || h == 0 || sw == 0 || sh == 0) return false;
   const double dx = draw_detail::DeviceX(dst, x), dy = draw_detail::DeviceY(dst, y);
   cairo_pattern_t* pattern = SourcePattern(src, sx, sy, sw, sh, dx, dy, w, h);
@@ -218,7 +219,8 @@ bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, in
 bool StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y, int src_width,
                 int src_height, DWORD rop) {
   if (rop != SRCCOPY || dst == nullptr) return false;
-  const cairo_filter_t filter = dst->state.stretch_mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST;
+  const cairo_filter_t filter =
+      dst->state.stretch_mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST;
   return Transfer(dst, x, y, width, height, src, src_x, src_y, src_width, src_height, CAIRO_OPERATOR_SOURCE,
                   filter, 1.0);
 }
@@ -251,8 +253,8 @@ bool AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int src_x
   return ok;
 }
 
-bool TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y, int src_width,
-                    int src_height, COLORREF key) {
+bool TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+                    int src_width, int src_height, COLORREF key) {
   if (dst == nullptr || src == nullptr || src_width <= 0 || src_height <= 0) return false;
   double ox, oy;
   cairo_surface_t* surface = draw_detail::TargetSurface(src, &ox, &oy);
@@ -268,7 +270,8 @@ bool TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int s
   const std::uint8_t* in = cairo_image_surface_get_data(surface);
   int out_stride = 0;
   std::uint8_t* out = GetBitmapBits(cut, &out_stride);
-  const std::uint32_t key_rgb = (std::uint32_t{GetRValue(key)} << 16) | (GetGValue(key) << 8) | GetBValue(key);
+  const std::uint32_t key_rgb =
+      (std::uint32_t{GetRValue(key)} << 16) | (GetGValue(key) << 8) | GetBValue(key);
   for (int row = 0; row < src_height; ++row) {
     auto* o = reinterpret_cast<std::uint32_t*>(out + static_cast<size_t>(row) * out_stride);
     const int syy = sy0 + row;
@@ -293,7 +296,8 @@ bool DrawBitmap(HDC dst, const RECT& target, HBITMAP bitmap, const RECT& source,
   const int sw = source.right - source.left, sh = source.bottom - source.top;
   if (w == 0 || h == 0 || sw == 0 || sh == 0) return false;
   const double dx = draw_detail::DeviceX(dst, target.left), dy = draw_detail::DeviceY(dst, target.top);
-  if (!blend && w == sw && h == sh && CopyDirect(dst, static_cast<int>(dx), static_cast<int>(dy), bitmap, source)) {
+  if (!blend && w == sw && h == sh &&
+      CopyDirect(dst, static_cast<int>(dx), static_cast<int>(dy), bitmap, source)) {
     return true;
   }
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(bitmap->surface);

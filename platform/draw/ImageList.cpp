@@ -30,14 +30,16 @@ HBITMAP ImageList::CopyIn(HBITMAP image, HBITMAP mask, bool use_key, COLORREF ke
   int in_stride = 0, mask_stride = 0;
   const std::uint8_t* in = GetBitmapBits(image, &in_stride);
   const std::uint8_t* mask_bits = mask != nullptr ? GetBitmapBits(mask, &mask_stride) : nullptr;
-  const std::uint32_t key_rgb = (std::uint32_t{GetRValue(key)} << 16) | (GetGValue(key) << 8) | GetBValue(key);
+  const std::uint32_t key_rgb =
+      (std::uint32_t{GetRValue(key)} << 16) | (GetGValue(key) << 8) | GetBValue(key);
   for (int y = 0; y < std::min<int>(height_, size.cy); ++y) {
     for (int x = 0; x < std::min<int>(width_, size.cx); ++x) {
       std::uint32_t px;
       std::memcpy(&px, in + static_cast<size_t>(y) * in_stride + static_cast<size_t>(x) * 4, 4);
       bool transparent = use_key && (px & 0xFFFFFF) == key_rgb;
       if (mask_bits != nullptr && x < mask_size.cx && y < mask_size.cy) {
-        transparent = transparent || mask_bits[static_cast<size_t>(y) * mask_stride + static_cast<size_t>(x) * 4] >= 128;
+        transparent = transparent ||
+                      mask_bits[static_cast<size_t>(y) * mask_stride + static_cast<size_t>(x) * 4] >= 128;
       }
       if (transparent) px = 0;
       std::memcpy(out + static_cast<size_t>(y) * out_stride + static_cast<size_t>(x) * 4, &px, 4);
@@ -79,8 +81,8 @@ bool ImageList::Remove(int index) {
 
 bool ImageList::Draw(int index, HDC dc, int x, int y) const {
   if (index < 0 || index >= Count()) return false;
-  return DrawBitmap(dc, RECT{x, y, x + width_, y + height_}, images_[index], RECT{0, 0, width_, height_}, true,
-                    false);
+  return DrawBitmap(dc, RECT{x, y, x + width_, y + height_}, images_[index], RECT{0, 0, width_, height_},
+                    true, false);
 }
 
 HBITMAP ImageList::ImageBitmap(int index) const {

@@ -82,12 +82,22 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
   cairo_region_t* result = cairo_region_copy(a->region);
   cairo_status_t status = CAIRO_STATUS_SUCCESS;
   switch (mode) {
-    case RGN_AND: status = cairo_region_intersect(result, b->region); break;
-    case RGN_OR: status = cairo_region_union(result, b->region); break;
-    case RGN_XOR: status = cairo_region_xor(result, b->region); break;
-    case RGN_DIFF: status = cairo_region_subtract(result, b->region); break;
-    case RGN_COPY: break;
-    default: status = CAIRO_STATUS_INVALID_STATUS;
+    case RGN_AND:
+      status = cairo_region_intersect(result, b->region);
+      break;
+    case RGN_OR:
+      status = cairo_region_union(result, b->region);
+      break;
+    case RGN_XOR:
+      status = cairo_region_xor(result, b->region);
+      break;
+    case RGN_DIFF:
+      status = cairo_region_subtract(result, b->region);
+      break;
+    case RGN_COPY:
+      break;
+    default:
+      status = CAIRO_STATUS_INVALID_STATUS;
   }
   if (status != CAIRO_STATUS_SUCCESS) {
     cairo_region_destroy(result);
@@ -116,7 +126,9 @@ int GetRgnBox(HRGN region, RECT* box) {
   return draw_detail::RegionKind(region->region);
 }
 
-bool EqualRgn(HRGN a, HRGN b) { return a != nullptr && b != nullptr && cairo_region_equal(a->region, b->region); }
+bool EqualRgn(HRGN a, HRGN b) {
+  return a != nullptr && b != nullptr && cairo_region_equal(a->region, b->region);
+}
 
 std::vector<RECT> GetRegionRects(HRGN region) {
   std::vector<RECT> rects;

@@ -20,8 +20,8 @@ bool FillDevice(HDC dc, double left, double top, double right, double bottom, CO
   if (right <= left || bottom <= top) return true;
   draw_detail::DirectArea area;
   if (draw_detail::BeginDirect(dc, static_cast<int>(draw_detail::DeviceX(dc, left)),
-                               static_cast<int>(draw_detail::DeviceY(dc, top)), static_cast<int>(right - left),
-                               static_cast<int>(bottom - top), &area)) {
+                               static_cast<int>(draw_detail::DeviceY(dc, top)),
+                               static_cast<int>(right - left), static_cast<int>(bottom - top), &area)) {
     static_assert(sizeof(wchar_t) == 4, "pixels are filled as wide characters");
     const auto pixel = static_cast<wchar_t>(0xFF000000u | (std::uint32_t{GetRValue(colour)} << 16) |
                                             (GetGValue(colour) << 8) | GetBValue(colour));
@@ -35,7 +35,8 @@ bool FillDevice(HDC dc, double left, double top, double right, double bottom, CO
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   SetSourceColour(cr, colour);
-  cairo_rectangle(cr, draw_detail::DeviceX(dc, left), draw_detail::DeviceY(dc, top), right - left, bottom - top);
+  cairo_rectangle(cr, draw_detail::DeviceX(dc, left), draw_detail::DeviceY(dc, top), right - left,
+                  bottom - top);
   cairo_fill(cr);
   return true;
 }

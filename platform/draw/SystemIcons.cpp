@@ -117,7 +117,8 @@ HICON LoadSystemIcon(int id) {
 bool DrawIcon(HDC dc, int x, int y, HICON icon) {
   SIZE size;
   if (!GetBitmapSize(icon, &size)) return false;
-  return DrawBitmap(dc, RECT{x, y, x + size.cx, y + size.cy}, icon, RECT{0, 0, size.cx, size.cy}, true, false);
+  return DrawBitmap(dc, RECT{x, y, x + size.cx, y + size.cy}, icon, RECT{0, 0, size.cx, size.cy}, true,
+                    false);
 }
 
 }  // namespace platform

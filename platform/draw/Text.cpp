@@ -34,12 +34,16 @@ POINT Place(const draw_detail::LaidOutText& laid, const draw_detail::LayoutReque
   // With a layout width Pango aligns the lines itself.
   if (r.width < 0) {
     const LONG room = rect.right - rect.left;
-    if (format & DT_CENTER) at.x = rect.left + (room - laid.width) / 2;
-    else if (format & DT_RIGHT) at.x = rect.right - laid.width;
+    if (format & DT_CENTER)
+      at.x = rect.left + (room - laid.width) / 2;
+    else if (format & DT_RIGHT)
+      at.x = rect.right - laid.width;
   }
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) at.y = rect.top + (rect.bottom - rect.top - laid.height) / 2;
-    else if (format & DT_BOTTOM) at.y = rect.bottom - laid.height;
+    if (format & DT_VCENTER)
+      at.y = rect.top + (rect.bottom - rect.top - laid.height) / 2;
+    else if (format & DT_BOTTOM)
+      at.y = rect.bottom - laid.height;
   }
   return at;
 }

@@ -15,8 +15,8 @@ constexpr int kReportedPixels = 8;
 
 cairo_surface_t* Wrap(const std::uint8_t* pixels, int width, int height, int stride) {
   // Cairo only reads the data when writing the PNG.
-  return cairo_image_surface_create_for_data(const_cast<std::uint8_t*>(pixels), CAIRO_FORMAT_ARGB32, width, height,
-                                             stride);
+  return cairo_image_surface_create_for_data(const_cast<std::uint8_t*>(pixels), CAIRO_FORMAT_ARGB32, width,
+                                             height, stride);
 }
 
 std::string ActualPath(const std::string& expected) {
@@ -33,7 +33,8 @@ std::string Hex(std::uint32_t value) {
 }  // namespace
 
 ::testing::AssertionResult MatchesGoldenImage(const std::uint8_t* pixels, int width, int height, int stride,
-                                              const std::string& expected_png, int tolerance, int allowed_pixels) {
+                                              const std::string& expected_png, int tolerance,
+                                              int allowed_pixels) {
   cairo_surface_t* actual = Wrap(pixels, width, height, stride);
   const char* update = getenv("TESSEL_UPDATE_GOLDEN");
   if (update != nullptr && std::strcmp(update, "1") == 0) {
@@ -46,7 +47,8 @@ std::string Hex(std::uint32_t value) {
     cairo_surface_write_to_png(actual, ActualPath(expected_png).c_str());
     cairo_surface_destroy(actual);
     cairo_surface_destroy(expected);
-    return ::testing::AssertionFailure() << why.str() << "; rendered image written to " << ActualPath(expected_png);
+    return ::testing::AssertionFailure()
+           << why.str() << "; rendered image written to " << ActualPath(expected_png);
   };
   std::ostringstream why;
   if (cairo_surface_status(expected) != CAIRO_STATUS_SUCCESS) {

@@ -128,7 +128,8 @@ PangoFontDescription* TextEngine::Describe(const LOGFONT& logical, TEXTMETRIC* m
   const int weight = logical.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(logical.lfWeight, 100, 1000);
   pango_font_description_set_weight(description, static_cast<PangoWeight>(weight));
   pango_font_description_set_style(description, logical.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  double em = logical.lfHeight < 0 ? -logical.lfHeight : (logical.lfHeight == 0 ? kDefaultEmPixels : logical.lfHeight);
+  double em = logical.lfHeight < 0 ? -logical.lfHeight
+                                   : (logical.lfHeight == 0 ? kDefaultEmPixels : logical.lfHeight);
   pango_font_description_set_absolute_size(description, em * PANGO_SCALE);
 
   PangoFontMetrics* measured = pango_context_get_metrics(context_, description, nullptr);

@@ -18,8 +18,8 @@ namespace platform::draw_detail {
 struct LayoutRequest {
   const FontObject* font = nullptr;
   std::string_view text;
-  int width = -1;    // pixels, -1 for no limit
-  int height = -1;   // pixels, -1 for no limit (ellipsis of wrapped text)
+  int width = -1;   // pixels, -1 for no limit
+  int height = -1;  // pixels, -1 for no limit (ellipsis of wrapped text)
   bool wrap = false;
   bool ellipsis = false;
   bool single_line = false;
@@ -30,7 +30,7 @@ struct LayoutRequest {
 // One laid-out text; the layout belongs to the cache.
 struct LaidOutText {
   PangoLayout* layout = nullptr;
-  int width = 0;   // logical extents in pixels
+  int width = 0;  // logical extents in pixels
   int height = 0;
   int unknown_glyphs = 0;
   // The text rendered once as coverage, made on first drawing: drawing it

@@ -1,10 +1,9 @@
 // Block transfers, regions and image lists checked pixel by pixel.
-#include "platform/draw/Bitmap.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "platform/draw/Bitmap.h"
 #include "platform/draw/ImageList.h"
 #include "platform/draw/Region.h"
 #include "platform/draw/tests/PixelProbe.h"
@@ -79,7 +78,8 @@ TEST(BlitTest, AlphaBlendUsesPremultipliedAlphaAndTheConstantAlpha) {
   for (const Case& c : cases) {
     MemoryCanvas dst(1, 1, 0);
     ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, 1, 1, src, 0, 0, 1, 1, c.blend));
-    EXPECT_NEAR(GetRValue(dst.At(0, 0)), c.red, 1) << int(c.blend.SourceConstantAlpha) << "/" << int(c.blend.AlphaFormat);
+    EXPECT_NEAR(GetRValue(dst.At(0, 0)), c.red, 1)
+        << int(c.blend.SourceConstantAlpha) << "/" << int(c.blend.AlphaFormat);
     EXPECT_EQ(dst.Alpha(0, 0), 255) << "an opaque destination stays opaque";
   }
   SelectObject(src, old);

@@ -15,7 +15,8 @@ namespace platform {
 namespace {
 
 struct BackendSurface {
-  BackendSurface() : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20)), cr(cairo_create(surface)) {
+  BackendSurface()
+      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20)), cr(cairo_create(surface)) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     // A child window at (5, 5) of its top-level, of which only (5, 5)-(15, 10) is invalid.
@@ -29,7 +30,8 @@ struct BackendSurface {
   }
   COLORREF At(int x, int y) {
     cairo_surface_flush(surface);
-    const unsigned char* p = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4;
+    const unsigned char* p =
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4;
     return RGB(p[2], p[1], p[0]);
   }
   cairo_surface_t* surface;

@@ -52,8 +52,8 @@ void SceneTextLayout(HDC dc) {
     TextCell(dc, RECT{4 + i * 132, 38, 132 + i * 132, 68}, "上传照片到相册", single | aligns[i]);
     TextCell(dc, RECT{4 + i * 132, 72, 132 + i * 132, 92}, "上传照片 Upload all pictures to the album",
              single | DT_VCENTER | DT_END_ELLIPSIS | (aligns[i] & (DT_CENTER | DT_RIGHT)));
-    TextCell(dc, RECT{4 + i * 132, 96, 132 + i * 132, 150},
-             "请选择要上传的照片 and press the start button", DT_WORDBREAK | (aligns[i] & (DT_CENTER | DT_RIGHT)));
+    TextCell(dc, RECT{4 + i * 132, 96, 132 + i * 132, 150}, "请选择要上传的照片 and press the start button",
+             DT_WORDBREAK | (aligns[i] & (DT_CENTER | DT_RIGHT)));
   }
   TextCell(dc, RECT{4, 154, 132, 174}, "是(&Y)  否(&N)  &&", single | DT_VCENTER);
   TextCell(dc, RECT{136, 154, 264, 174}, "是(&Y)  否(&N)  &&", single | DT_VCENTER | DT_NOPREFIX);
@@ -214,8 +214,9 @@ TEST_P(GoldenTest, RendersAsCommitted) {
   EXPECT_EQ(g_unknown_glyphs, 0) << "a glyph fell back to a box";
   int stride = 0;
   const std::uint8_t* bits = GetBitmapBits(canvas.bitmap, &stride);
-  EXPECT_TRUE(testsupport::MatchesGoldenImage(bits, scene.width, scene.height, stride,
-                                              std::string(TESSEL_TESTDATA_DIR "/golden/") + scene.name + ".png"));
+  EXPECT_TRUE(
+      testsupport::MatchesGoldenImage(bits, scene.width, scene.height, stride,
+                                      std::string(TESSEL_TESTDATA_DIR "/golden/") + scene.name + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GoldenTest,
@@ -224,7 +225,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, GoldenTest,
                                            Scene{"blits", 164, 94, SceneBlits},
                                            Scene{"region_clip", 100, 64, SceneRegionClip},
                                            Scene{"system_icons", 164, 40, SceneIcons}),
-                         [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Scene>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace platform

@@ -43,7 +43,8 @@ TEST(ShapesTest, LinesLeaveOutTheirEndPointInEveryDirection) {
     LineTo(canvas.dc, c.to.x, c.to.y);
     EXPECT_EQ(c.horizontal ? Row(canvas, 5, 0, 10) : Column(canvas, 5, 0, 10), c.pixels)
         << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
-    EXPECT_EQ(c.horizontal ? Row(canvas, 4, 0, 10) : Column(canvas, 4, 0, 10), "..........") << "one pixel thick";
+    EXPECT_EQ(c.horizontal ? Row(canvas, 4, 0, 10) : Column(canvas, 4, 0, 10), "..........")
+        << "one pixel thick";
     POINT now;
     MoveToEx(canvas.dc, 0, 0, &now);
     EXPECT_EQ(now.x, c.to.x) << "the end point becomes the current position";
@@ -57,8 +58,11 @@ TEST(ShapesTest, PenStylesBreakTheLineAndNullPenDrawsNothing) {
     int style;
     bool gaps;
     bool any;
-  } cases[] = {{PS_SOLID, false, true}, {PS_DASH, true, true}, {PS_DOT, true, true},
-               {PS_DASHDOT, true, true}, {PS_NULL, true, false}};
+  } cases[] = {{PS_SOLID, false, true},
+               {PS_DASH, true, true},
+               {PS_DOT, true, true},
+               {PS_DASHDOT, true, true},
+               {PS_NULL, true, false}};
   for (const Case& c : cases) {
     MemoryCanvas canvas(60, 3, kWhite);
     HPEN pen = CreatePen(c.style, 1, kInk);

@@ -29,7 +29,8 @@ TEST(FontTest, PointSizesBecomeNegativeCharacterHeights) {
     int dpi;
     LONG height;
   } cases[] = {{9, 96, -12}, {8.6, 96, -11}, {12, 96, -16}, {9, 120, -15}, {-9, 96, -12}, {0, 96, 0}};
-  for (const Case& c : cases) EXPECT_EQ(PointsToHeight(c.points, c.dpi), c.height) << c.points << " pt at " << c.dpi;
+  for (const Case& c : cases)
+    EXPECT_EQ(PointsToHeight(c.points, c.dpi), c.height) << c.points << " pt at " << c.dpi;
 }
 
 TEST(FontTest, FaceNamesAreCutTo31BytesWithoutSplittingACharacter) {
