@@ -242,35 +242,38 @@ bool RestoreDC(HDC dc, int level) {
   return true;
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF colour) {
-  if (dc == nullptr) return CLR_INVALID;
-  COLORREF previous = dc->state.text_colour;
-  dc->state.text_colour = colour;
+namespace {
+
+// Sets one attribute of the context and gives back the value it replaces.
+template <typename T>
+T Exchange(HDC dc, T ContextAttributes::*field, T value, T failed) {
+  if (dc == nullptr) return failed;
+  T previous = dc->state.*field;
+  dc->state.*field = value;
   return previous;
+}
+
+}  // namespace
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
+  return Exchange(dc, &ContextAttributes::text_colour, colour, CLR_INVALID);
 }
 COLORREF GetTextColor(HDC dc) { return dc != nullptr ? dc->state.text_colour : CLR_INVALID; }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
-  if (dc == nullptr) return CLR_INVALID;
-  COLORREF previous = dc->state.back_colour;
-  dc->state.back_colour = colour;
-  return previous;
+  return Exchange(dc, &ContextAttributes::back_colour, colour, CLR_INVALID);
 }
 COLORREF GetBkColor(HDC dc) { return dc != nullptr ? dc->state.back_colour : CLR_INVALID; }
 
 int SetBkMode(HDC dc, int mode) {
-  if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  int previous = dc->state.back_mode;
-  dc->state.back_mode = mode;
-  return previous;
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return Exchange(dc, &ContextAttributes::back_mode, mode, 0);
 }
 int GetBkMode(HDC dc) { return dc != nullptr ? dc->state.back_mode : 0; }
 
 int SetStretchBltMode(HDC dc, int mode) {
-  if (dc == nullptr || mode < 1 || mode > HALFTONE) return 0;
-  int previous = dc->state.stretch_mode;
-  dc->state.stretch_mode = mode;
-  return previous;
+  if (mode < 1 || mode > HALFTONE) return 0;
+  return Exchange(dc, &ContextAttributes::stretch_mode, mode, 0);
 }
 int GetStretchBltMode(HDC dc) { return dc != nullptr ? dc->state.stretch_mode : 0; }
 
@@ -317,20 +320,27 @@ cairo_rectangle_int_t DeviceRect(HDC dc, LONG left, LONG top, LONG right, LONG b
 
 }  // namespace
 
-int IntersectClipRect(HDC dc, LONG left, LONG top, LONG right, LONG bottom) {
+namespace {
+
+using RectangleOperation = cairo_status_t (*)(cairo_region_t*, const cairo_rectangle_int_t*);
+
+// Narrows the clip by a logical rectangle through one region operation.
+int ChangeClip(HDC dc, LONG left, LONG top, LONG right, LONG bottom, RectangleOperation operation) {
   if (dc == nullptr) return RGN_ERROR;
   cairo_rectangle_int_t r = DeviceRect(dc, left, top, right, bottom);
-  cairo_region_intersect_rectangle(CurrentClip(dc), &r);
+  operation(CurrentClip(dc), &r);
   draw_detail::ApplyClip(dc);
   return draw_detail::RegionKind(dc->state.clip);
 }
 
+}  // namespace
+
+int IntersectClipRect(HDC dc, LONG left, LONG top, LONG right, LONG bottom) {
+  return ChangeClip(dc, left, top, right, bottom, cairo_region_intersect_rectangle);
+}
+
 int ExcludeClipRect(HDC dc, LONG left, LONG top, LONG right, LONG bottom) {
-  if (dc == nullptr) return RGN_ERROR;
-  cairo_rectangle_int_t r = DeviceRect(dc, left, top, right, bottom);
-  cairo_region_subtract_rectangle(CurrentClip(dc), &r);
-  draw_detail::ApplyClip(dc);
-  return draw_detail::RegionKind(dc->state.clip);
+  return ChangeClip(dc, left, top, right, bottom, cairo_region_subtract_rectangle);
 }
 
 int SelectClipRgn(HDC dc, HRGN region) {
