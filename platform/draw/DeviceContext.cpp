@@ -119,9 +119,11 @@ void EndDirect(HDC dc, const DirectArea& area) {
 
 }  // namespace draw_detail
 
-HDC CreateCompatibleDC(HDC /*reference*/) {
+HDC CreateCompatibleDC(HDC reference) {
   auto* dc = new DeviceContext;
   dc->memory = true;
+  // Off-screen painting measures fonts as the window it is copied to does.
+  if (reference != nullptr) dc->pixels_per_inch = reference->pixels_per_inch;
   dc->state = FreshAttributes();
   dc->state.bitmap = draw_detail::StockBitmap();
   AttachCairo(dc);

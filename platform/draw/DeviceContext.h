@@ -23,7 +23,8 @@
 namespace platform {
 
 // A memory context whose bitmaps are compatible with `reference` (any context
-// or null: all bitmaps here are 32-bit). Free it with DeleteDC.
+// or null: all bitmaps here are 32-bit); it takes the reference's pixels per
+// inch. Free it with DeleteDC.
 HDC CreateCompatibleDC(HDC reference);
 // Frees a memory context. The objects selected into it are not freed.
 bool DeleteDC(HDC dc);

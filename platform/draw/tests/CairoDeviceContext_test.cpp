@@ -43,6 +43,9 @@ TEST(CairoDeviceContextTest, DrawsInClientCoordinatesInsideTheBackendClip) {
   HDC dc = CreateCairoDC(backend.cr, 120);
   ASSERT_NE(dc, nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 120);
+  HDC off_screen = CreateCompatibleDC(dc);
+  EXPECT_EQ(GetDeviceCaps(off_screen, LOGPIXELSY), 120) << "a compatible context measures like its window";
+  DeleteDC(off_screen);
   RECT box;
   GetClipBox(dc, &box);
   EXPECT_EQ(box.left, 0);

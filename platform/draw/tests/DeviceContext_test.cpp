@@ -88,6 +88,10 @@ TEST(DeviceContextTest, ClipRegionLetsDrawingThroughOnlyInsideIt) {
   SelectClipRgn(canvas.dc, nullptr);
   FillSolidRect(canvas.dc, RECT{0, 0, 10, 10}, 0);
   EXPECT_EQ(canvas.At(4, 4), 0u);
+  ExcludeClipRect(canvas.dc, 2, 2, 4, 4);
+  FillSolidRect(canvas.dc, RECT{0, 0, 10, 10}, RGB(255, 255, 255));
+  EXPECT_EQ(canvas.At(3, 3), 0u) << "the excluded rectangle keeps its pixels";
+  EXPECT_EQ(canvas.At(4, 4), RGB(255, 255, 255));
 }
 
 TEST(DeviceContextTest, NullContextFailsEverywhere) {
