@@ -52,7 +52,7 @@ void Paint(HDC dc, cairo_t* cr, const draw_detail::LaidOutText& laid, double x, 
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   if (dc->state.back_mode == OPAQUE) {
     SetSourceColour(cr, dc->state.back_colour);
-    cairo_rectangle(cr, x, y, laid.width, laid.height);
+    cairo_rectangle(cr, x + laid.x, y, laid.width, laid.height);
     cairo_fill(cr);
   }
   SetSourceColour(cr, dc->state.text_colour);
@@ -97,8 +97,8 @@ int DrawText(HDC dc, std::string_view text, RECT* rect, UINT format) {
                       mask_left + cairo_image_surface_get_width(mask) <= rect->right &&
                       mask_top + cairo_image_surface_get_height(mask) <= rect->bottom &&
                       (dc->state.back_mode == TRANSPARENT ||
-                       (at.x >= rect->left && at.y >= rect->top && at.x + laid.width <= rect->right &&
-                        at.y + laid.height <= rect->bottom));
+                       (at.x + laid.x >= rect->left && at.y >= rect->top &&
+                        at.x + laid.x + laid.width <= rect->right && at.y + laid.height <= rect->bottom));
   const bool clip = (format & DT_NOCLIP) == 0 && !inside;
   if (clip) {
     cairo_save(cr);

@@ -187,6 +187,7 @@ const LaidOutText& TextEngine::Layout(const LayoutRequest& r) {
   text.layout = layout;
   PangoRectangle logical;
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  text.x = logical.x;
   text.width = logical.width;
   text.height = logical.height;
   text.unknown_glyphs = pango_layout_get_unknown_glyphs_count(layout);

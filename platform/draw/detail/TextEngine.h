@@ -30,6 +30,7 @@ struct LayoutRequest {
 // One laid-out text; the layout belongs to the cache.
 struct LaidOutText {
   PangoLayout* layout = nullptr;
+  int x = 0;      // where the logical box starts (aligned lines start right of 0)
   int width = 0;  // logical extents in pixels
   int height = 0;
   int unknown_glyphs = 0;

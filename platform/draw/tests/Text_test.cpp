@@ -145,5 +145,15 @@ TEST(DrawTextTest, OpaqueBackgroundFillsBehindTheTextAndTransparentDoesNot) {
   EXPECT_EQ(canvas.At(50, 0), RGB(255, 255, 255));
 }
 
+TEST(DrawTextTest, OpaqueBackgroundFollowsAlignedText) {
+  MemoryCanvas canvas(200, 30, RGB(255, 255, 255));
+  FontScope f(canvas.dc, CreateFont(-12, FW_NORMAL, false, false, "Tahoma"));
+  SetBkColor(canvas.dc, RGB(0, 0, 255));
+  RECT r{0, 0, 200, 30};
+  DrawText(canvas.dc, "..", &r, DT_RIGHT | DT_WORDBREAK);
+  EXPECT_EQ(canvas.At(199, 0), RGB(0, 0, 255)) << "behind right-aligned text";
+  EXPECT_EQ(canvas.At(0, 0), RGB(255, 255, 255)) << "not where the text would start unaligned";
+}
+
 }  // namespace
 }  // namespace platform
