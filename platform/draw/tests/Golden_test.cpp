@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/draw/Bitmap.h"
@@ -203,6 +204,8 @@ struct Scene {
   int height;
   std::function<void(HDC)> draw;
 };
+
+void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
 
 class GoldenTest : public ::testing::TestWithParam<Scene> {};
 
