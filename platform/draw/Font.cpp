@@ -86,6 +86,18 @@ bool GetTextExtentPoint32(HDC dc, std::string_view text, SIZE* size) {
   return true;
 }
 
+std::string GetResolvedFamily(HFONT font) {
+  if (font == nullptr) return {};
+  PangoContext* context = draw_detail::TextEngine::ForThread().Context();
+  PangoFont* loaded = pango_context_load_font(context, font->description);
+  if (loaded == nullptr) return {};
+  PangoFontDescription* described = pango_font_describe(loaded);
+  std::string family = pango_font_description_get_family(described);
+  pango_font_description_free(described);
+  g_object_unref(loaded);
+  return family;
+}
+
 HFONT GetStockDefaultFont() {
   static FontObject* font = [] {
     FontObject* stock = MakeFont(LOGFONT{});

@@ -6,6 +6,7 @@
 // where the alias says so) on every machine of this kind.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/draw/DrawTypes.h"
@@ -56,6 +57,10 @@ bool GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 // Width and height of a single line of text in the selected font ("&" is not
 // special here). Text longer than kMaxDrawTextChars is cut.
 bool GetTextExtentPoint32(HDC dc, std::string_view text, SIZE* size);
+
+// The installed family that Latin text of the font is drawn with, after the
+// alias table ("Tahoma" gives "DejaVu Sans"); empty for null.
+std::string GetResolvedFamily(HFONT font);
 
 // The default font every context starts with (never deleted).
 HFONT GetStockDefaultFont();

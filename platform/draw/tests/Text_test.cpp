@@ -78,6 +78,28 @@ TEST(FontTest, PositiveHeightIsTheCellHeight) {
   EXPECT_NEAR(metrics.tmHeight, 20, 1);
 }
 
+TEST(FontTest, AliasTableMapsWindowsFacesToInstalledOnes) {
+  // The test's fonts are DejaVu and WenQuanYi only, so the Noto choices fall
+  // through to WenQuanYi as on a machine without Noto.
+  struct Case {
+    const char* face;
+    const char* family;
+  } cases[] = {{"Tahoma", "DejaVu Sans"},
+               {"default", "DejaVu Sans"},
+               {"", "DejaVu Sans"},
+               {"Arial", "DejaVu Sans"},
+               {"黑体", "WenQuanYi Micro Hei"},
+               {"SimHei", "WenQuanYi Micro Hei"},
+               {"宋体", "WenQuanYi Micro Hei"},
+               {"微软雅黑", "WenQuanYi Micro Hei"},
+               {"Microsoft YaHei", "WenQuanYi Micro Hei"}};
+  for (const Case& c : cases) {
+    HFONT font = CreateFont(-12, FW_NORMAL, false, false, c.face);
+    EXPECT_EQ(GetResolvedFamily(font), c.family) << c.face;
+    DeleteObject(font);
+  }
+}
+
 TEST(FontTest, ChineseAndLatinFacesAllCoverMixedText) {
   MemoryCanvas canvas(10, 10, 0);
   for (const char* face : {"default", "", "Tahoma", "宋体", "黑体", "微软雅黑", "No Such Face"}) {
