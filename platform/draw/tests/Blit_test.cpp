@@ -45,6 +45,20 @@ TEST(BlitTest, ClippedUnscaledCopyKeepsSourceAndTargetAligned) {
   EXPECT_EQ(dst.At(7, 6), RGB(9, 9, 9)) << "fills keep to the clip too";
 }
 
+TEST(BlitTest, UnusableSizesAndOperationsAreRefused) {
+  for (SIZE size : {SIZE{0, 5}, SIZE{5, -1}, SIZE{20000, 2}, SIZE{2, 20000}}) {
+    EXPECT_EQ(CreateBitmap32(size.cx, size.cy, nullptr, nullptr), nullptr) << size.cx << "x" << size.cy;
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, size.cx, size.cy), nullptr) << size.cx << "x" << size.cy;
+  }
+  MemoryCanvas src(2, 2, kWhite), dst(2, 2, 0);
+  EXPECT_FALSE(StretchBlt(dst.dc, 0, 0, 2, 2, src.dc, 0, 0, 2, 2, PATCOPY)) << "stretching only copies";
+  EXPECT_FALSE(BitBlt(dst.dc, 0, 0, 2, 2, src.dc, 0, 0, 0x00660046)) << "unknown raster operation";
+  EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, 2, 2, src.dc, 0, 0, 2, 2, BLENDFUNCTION{1, 0, 255, 0}));
+  EXPECT_EQ(dst.At(0, 0), 0u) << "refused operations draw nothing";
+  EXPECT_TRUE(BitBlt(dst.dc, 0, 0, 2, 2, nullptr, 0, 0, WHITENESS)) << "fills need no source";
+  EXPECT_EQ(dst.At(1, 1), kWhite);
+}
+
 TEST(BlitTest, NearestStretchRepeatsPixelsAndSmoothStretchMixesThem) {
   MemoryCanvas src(2, 1, kWhite);
   FillSolidRect(src.dc, RECT{0, 0, 1, 1}, RGB(0, 0, 0));
