@@ -1,9 +1,11 @@
 // Font creation, metrics and extents.
 #include "platform/draw/Font.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "platform/draw/DrawObjects.h"
 #include "platform/draw/detail/ContextState.h"
@@ -12,14 +14,52 @@
 namespace platform {
 namespace {
 
-std::atomic<unsigned long> next_font_serial{1};
+// The skins create a font for every text they draw or measure and free it
+// afterwards. Fonts of the same description therefore share one serial (so
+// the layout cache keeps working across them) and, per thread, one measured
+// description, instead of asking fontconfig again each time.
+struct Described {
+  PangoFontDescription* description = nullptr;
+  TEXTMETRIC metrics;
+  unsigned long serial = 0;
+};
+
+std::string DescriptionKey(const LOGFONT& f) {
+  std::string key = f.lfFaceName;
+  key += '\x1f' + std::to_string(f.lfHeight) + ':' + std::to_string(f.lfWeight) + ':';
+  key += static_cast<char>('0' + (f.lfItalic ? 1 : 0) + (f.lfUnderline ? 2 : 0) + (f.lfStrikeOut ? 4 : 0));
+  return key;
+}
+
+unsigned long SerialFor(const std::string& key) {
+  static std::mutex lock;
+  static std::unordered_map<std::string, unsigned long> serials;
+  std::lock_guard<std::mutex> hold(lock);
+  auto [slot, added] = serials.emplace(key, serials.size() + 1);
+  return slot->second;
+}
+
+const Described& Describe(const LOGFONT& logical) {
+  // NOTE: descriptions are small and the product uses a handful of fonts;
+  // they live as long as the thread.
+  thread_local std::unordered_map<std::string, Described> described;
+  const std::string key = DescriptionKey(logical);
+  auto found = described.find(key);
+  if (found != described.end()) return found->second;
+  Described d;
+  d.description = draw_detail::TextEngine::ForThread().Describe(logical, &d.metrics);
+  d.serial = SerialFor(key);
+  return described.emplace(key, d).first->second;
+}
 
 FontObject* MakeFont(const LOGFONT& logical) {
   auto* font = new FontObject;
   font->logical = logical;
   font->logical.lfFaceName[LF_FACESIZE - 1] = '\0';
-  font->description = draw_detail::TextEngine::ForThread().Describe(font->logical, &font->metrics);
-  font->serial = next_font_serial++;
+  const Described& d = Describe(font->logical);
+  font->description = pango_font_description_copy(d.description);
+  font->metrics = d.metrics;
+  font->serial = d.serial;
   return font;
 }
 

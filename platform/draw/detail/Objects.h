@@ -32,7 +32,7 @@ struct FontObject {
   PangoFontDescription* description = nullptr;
   // Metrics measured once at creation.
   TEXTMETRIC metrics;
-  // Distinguishes fonts in the layout cache even when an address is reused.
+  // Names the description in the layout cache: fonts created alike share it.
   unsigned long serial = 0;
   bool stock = false;
   std::atomic<int> selected{0};

@@ -70,6 +70,28 @@ TEST(FontTest, CharacterHeightSetsTheEmAndBoldWidensText) {
   EXPECT_EQ(LastUnknownGlyphCount(), 0);
 }
 
+// Skins create a font for every text they draw and delete it afterwards.
+TEST(FontTest, FontsCreatedAlikeMeasureAlikeAndOutliveEachOther) {
+  MemoryCanvas canvas(10, 10, 0);
+  HFONT first = CreateFont(-13, FW_BOLD, false, true, "Tahoma");
+  HFONT second = CreateFont(-13, FW_BOLD, false, true, "Tahoma");
+  SIZE a{}, b{}, other{};
+  HFONT old = SelectObject(canvas.dc, first);
+  GetTextExtentPoint32(canvas.dc, "上传 Upload", &a);
+  SelectObject(canvas.dc, old);
+  EXPECT_TRUE(DeleteObject(first));
+  SelectObject(canvas.dc, second);
+  GetTextExtentPoint32(canvas.dc, "上传 Upload", &b);
+  EXPECT_EQ(a.cx, b.cx);
+  HFONT plain = CreateFont(-13, FW_NORMAL, false, true, "Tahoma");
+  SelectObject(canvas.dc, plain);
+  GetTextExtentPoint32(canvas.dc, "上传 Upload", &other);
+  EXPECT_LT(other.cx, b.cx) << "a different description is not taken from the cache";
+  SelectObject(canvas.dc, old);
+  DeleteObject(second);
+  DeleteObject(plain);
+}
+
 TEST(FontTest, PositiveHeightIsTheCellHeight) {
   MemoryCanvas canvas(10, 10, 0);
   FontScope f(canvas.dc, CreateFont(20, FW_NORMAL, false, false, "Tahoma"));
