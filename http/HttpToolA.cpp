@@ -109,6 +109,23 @@ void CHttpToolA::WriteToRequest(HINTERNET request, const void* data, uint32_t si
   }
 }
 
+void CHttpToolA::WriteFileToRequest(HINTERNET request, FileHandle file, uint32_t size) {
+  Require(request != nullptr, "CHttpToolA::InternetWriteFile: hRequest can not be NULL.");
+  bool readFault = false;
+  auto fill = [file, &readFault](char* out, size_t n) {
+    size_t read = std::fread(out, 1, n, file);
+    if (read < n && std::ferror(file)) readFault = true;
+    return read;
+  };
+  if (net::InternetWriteFileFrom(request, size, fill)) return;
+  if (readFault) {
+    net::SetLastError(net::ERROR_READ_FAULT);
+    ThrowHttpError(HttpError::kFileRead, net::ERROR_READ_FAULT);
+  }
+  if (net::GetLastError() == net::ERROR_HANDLE_EOF) ThrowHttpError(HttpError::kReadUnexpectedSize);
+  ThrowPlatform(HttpError::kInternetWriteFile);
+}
+
 void CHttpToolA::EndRequest(HINTERNET request) {
   Require(request != nullptr, "CHttpToolA::EndRequest: hRequest can not be NULL.");
   if (!net::HttpEndRequest(request)) ThrowPlatform(HttpError::kEndRequest);

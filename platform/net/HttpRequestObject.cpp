@@ -278,6 +278,16 @@ bool HttpRequestObject::SendEx(uint64_t total) {
 }
 
 bool HttpRequestObject::Write(const char* data, uint32_t length) {
+  return WriteFrom(
+      [&data](char* out, size_t n) {
+        std::memcpy(out, data, n);
+        data += n;
+        return n;
+      },
+      length);
+}
+
+bool HttpRequestObject::WriteFrom(const std::function<size_t(char*, size_t)>& fill, uint32_t length) {
   if (state_ != State::kStreaming) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
   if (length > total_ - written_) return Fail(ERROR_INVALID_PARAMETER);
   // A transfer that already failed (refused, reset) fails the write at once.
@@ -287,10 +297,11 @@ bool HttpRequestObject::Write(const char* data, uint32_t length) {
   while (done < length) {
     if (!Drive([this] { return Unsent() < kSendCapacity; }, timeouts.sendMs)) return false;
     size_t take = std::min<size_t>(kSendCapacity - ringSize_, length - done);
-    PutInRing(data + done, take);
-    done += static_cast<uint32_t>(take);
-    written_ += take;
+    size_t filled = FillRing(fill, take);
+    done += static_cast<uint32_t>(filled);
+    written_ += filled;
     lastActivity_ = std::chrono::steady_clock::now();
+    if (filled < take) return Fail(ERROR_HANDLE_EOF);
   }
   if (Unsent() < kSendBatch) return true;
   // Let curl pass on what it can now, without waiting for the socket.
@@ -298,12 +309,18 @@ bool HttpRequestObject::Write(const char* data, uint32_t length) {
   return PerformOnce();
 }
 
-void HttpRequestObject::PutInRing(const char* data, size_t length) {
-  size_t tail = (ringHead_ + ringSize_) % ring_.size();
-  size_t first = std::min(length, ring_.size() - tail);
-  std::memcpy(ring_.data() + tail, data, first);
-  std::memcpy(ring_.data(), data + first, length - first);
-  ringSize_ += length;
+size_t HttpRequestObject::FillRing(const std::function<size_t(char*, size_t)>& fill, size_t length) {
+  size_t filled = 0;
+  // At most two spans: up to the end of the ring, then from its start.
+  while (filled < length) {
+    size_t tail = (ringHead_ + ringSize_) % ring_.size();
+    size_t span = std::min(length - filled, ring_.size() - tail);
+    size_t got = std::min(fill(ring_.data() + tail, span), span);
+    ringSize_ += got;
+    filled += got;
+    if (got < span) break;
+  }
+  return filled;
 }
 
 size_t HttpRequestObject::TakeFromRing(char* out, size_t length) {
