@@ -292,11 +292,14 @@ bool HttpRequestObject::WriteFrom(const std::function<size_t(char*, size_t)>& fi
   if (length > total_ - written_) return Fail(ERROR_INVALID_PARAMETER);
   // A transfer that already failed (refused, reset) fails the write at once.
   if (transferDone_ && transferResult_ != CURLE_OK) return FailFromTransfer();
-  if (ring_.empty()) ring_.resize(kSendCapacity);
+  if (!ring_) {
+    ringCapacity_ = static_cast<size_t>(std::min<uint64_t>(kSendCapacity, total_));
+    ring_.reset(new char[ringCapacity_]);
+  }
   uint32_t done = 0;
   while (done < length) {
-    if (!Drive([this] { return Unsent() < kSendCapacity; }, timeouts.sendMs)) return false;
-    size_t take = std::min<size_t>(kSendCapacity - ringSize_, length - done);
+    if (!Drive([this] { return Unsent() < ringCapacity_; }, timeouts.sendMs)) return false;
+    size_t take = std::min<size_t>(ringCapacity_ - ringSize_, length - done);
     size_t filled = FillRing(fill, take);
     done += static_cast<uint32_t>(filled);
     written_ += filled;
@@ -313,9 +316,9 @@ size_t HttpRequestObject::FillRing(const std::function<size_t(char*, size_t)>& f
   size_t filled = 0;
   // At most two spans: up to the end of the ring, then from its start.
   while (filled < length) {
-    size_t tail = (ringHead_ + ringSize_) % ring_.size();
-    size_t span = std::min(length - filled, ring_.size() - tail);
-    size_t got = std::min(fill(ring_.data() + tail, span), span);
+    size_t tail = (ringHead_ + ringSize_) % ringCapacity_;
+    size_t span = std::min(length - filled, ringCapacity_ - tail);
+    size_t got = std::min(fill(ring_.get() + tail, span), span);
     ringSize_ += got;
     filled += got;
     if (got < span) break;
@@ -325,10 +328,11 @@ size_t HttpRequestObject::FillRing(const std::function<size_t(char*, size_t)>& f
 
 size_t HttpRequestObject::TakeFromRing(char* out, size_t length) {
   size_t n = std::min(length, ringSize_);
-  size_t first = std::min(n, ring_.size() - ringHead_);
-  std::memcpy(out, ring_.data() + ringHead_, first);
-  std::memcpy(out + first, ring_.data(), n - first);
-  ringHead_ = (ringHead_ + n) % ring_.size();
+  if (n == 0) return 0;
+  size_t first = std::min(n, ringCapacity_ - ringHead_);
+  std::memcpy(out, ring_.get() + ringHead_, first);
+  std::memcpy(out + first, ring_.get(), n - first);
+  ringHead_ = (ringHead_ + n) % ringCapacity_;
   ringSize_ -= n;
   return n;
 }

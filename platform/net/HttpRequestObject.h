@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <functional>
 #include <string>
 #include <utility>
@@ -94,7 +95,10 @@ class HttpRequestObject : public InternetObject {
   // body given to Send, or a ring buffer fed by Write.
   std::string wholeBody_;
   size_t wholeOffset_ = 0;
-  std::vector<char> ring_;
+  // Sized to the body when that is smaller, and never zeroed: a small
+  // registration form should not pay for clearing a megabyte.
+  std::unique_ptr<char[]> ring_;
+  size_t ringCapacity_ = 0;
   size_t ringHead_ = 0;
   size_t ringSize_ = 0;
   uint64_t total_ = 0;
