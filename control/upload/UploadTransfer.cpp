@@ -7,7 +7,7 @@
 
 #include "common/file/FolderSize.h"
 #include "control/dispatch/DispatchMessages.h"
-#include "control/dispatch/WorkWndInvisible.h"
+#include "control/dispatch/WorkUploadState.h"
 #include "control/items/ImageItem.h"
 #include "control/protocol/AlbumAnswers.h"
 #include "control/protocol/AlbumMessages.h"
@@ -79,9 +79,11 @@ Corvo::CHttpClientA::HINTERNET CUploadTransfer::Session() {
   return session_;
 }
 
-bool CUploadTransfer::HandleUploadJob(CWorkWndInvisible& worker, HWND replyWnd, CUploadJob* job) {
+bool CUploadTransfer::HandleUploadJob(CWorkUploadState& state, HWND replyWnd, IDispatchedJob* dispatched) {
+  // Every job the dispatcher carries is one of ours.
+  auto* job = static_cast<CUploadJob*>(dispatched);
   CImageItem* item = job->Item();
-  Transfer transfer{worker.UploadState(),
+  Transfer transfer{state,
                     replyWnd,
                     job,
                     item ? item->Path() : std::string(),

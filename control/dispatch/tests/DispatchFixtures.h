@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "control/dispatch/DispatchMessages.h"
+#include "control/dispatch/IDispatchedJob.h"
 #include "control/dispatch/IUploadHandler.h"
 #include "control/dispatch/WorkWndInvisible.h"
 #include "control/items/ImageItem.h"
-#include "control/upload/UploadJob.h"
 #include "platform/window/Event.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
@@ -126,20 +126,29 @@ class CountingItem : public CImageItem {
 };
 
 // An upload job that notes "delete job N".
-class CountingJob : public CUploadJob {
+class CountingJob final : public IDispatchedJob {
  public:
-  CountingJob(Journal& journal, std::string name)
-      : CUploadJob(nullptr, "http://127.0.0.1/upload", "http://127.0.0.1/register"),
-        journal_(journal),
-        name_(std::move(name)) {}
+  CountingJob(Journal& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
   const std::string& Name() const { return name_; }
-
- protected:
-  ~CountingJob() override { journal_.Note("delete job " + name_); }
+  LONG AddRef() override { return ++refCount_; }
+  LONG Release() override {
+    LONG count = --refCount_;
+    if (count == 0) {
+      journal_.Note("delete job " + name_);
+      delete this;
+    }
+    return count;
+  }
+  const std::string& ErrorText() const { return errorText_; }
+  void SetErrorText(std::string text) { errorText_ = std::move(text); }
 
  private:
+  ~CountingJob() = default;
+
   Journal& journal_;
   std::string name_;
+  std::string errorText_;
+  std::atomic<LONG> refCount_{1};
 };
 
 // A window on the test thread that notes the replies it gets and, as the
@@ -184,10 +193,9 @@ class ScriptedUploads : public IUploadHandler {
  public:
   explicit ScriptedUploads(Journal& journal) : journal_(journal) {}
 
-  bool HandleUploadJob(CWorkWndInvisible& worker, HWND replyWnd, CUploadJob* job) override {
+  bool HandleUploadJob(CWorkUploadState& state, HWND replyWnd, IDispatchedJob* job) override {
     auto* counted = static_cast<CountingJob*>(job);
     journal_.Note("upload " + counted->Name());
-    CWorkUploadState& state = worker.UploadState();
     state.BeginTransfer();
     bool cancelled = false;
     if (counted->Name() == holdJob) {
@@ -198,7 +206,7 @@ class ScriptedUploads : public IUploadHandler {
     }
     UINT reply = WM_WORK_UPLOAD_DONE;
     if (cancelled) {
-      job->SetErrorText("upload canceled.");
+      counted->SetErrorText("upload canceled.");
       reply = WM_WORK_UPLOAD_FAILED;
     }
     if (!platform::PostMessage(replyWnd, reply, 0, reinterpret_cast<LPARAM>(job))) job->Release();

@@ -149,8 +149,8 @@ class RecordingHandler : public IUploadHandler {
  public:
   // `testThread` is woken after every job, so that its loop looks again.
   RecordingHandler(IUploadHandler& inner, DWORD testThread) : inner_(inner), testThread_(testThread) {}
-  bool HandleUploadJob(CWorkWndInvisible& worker, HWND replyWnd, CUploadJob* job) override {
-    bool next = inner_.HandleUploadJob(worker, replyWnd, job);
+  bool HandleUploadJob(CWorkUploadState& state, HWND replyWnd, IDispatchedJob* job) override {
+    bool next = inner_.HandleUploadJob(state, replyWnd, job);
     {
       std::lock_guard guard(mutex_);
       asksForNext_.push_back(next);
