@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/text/AsciiCase.h"
 #include "http/MimeSniffer.h"
 #include "platform/system/CodePage.h"
 
@@ -278,14 +279,7 @@ std::string CHttpToolA::GetMimeType(FileHandle file, uint32_t codePage) {
 uint32_t CHttpToolA::LastError() { return net::GetLastError(); }
 
 int CHttpToolA::CompareNoCase(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    int x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x += 32;
-    if (y >= 'A' && y <= 'Z') y += 32;
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  return common::AsciiCompareNoCase(a, b);
 }
 
 uint32_t CHttpToolA::AddChecked(uint32_t a, uint32_t b) {

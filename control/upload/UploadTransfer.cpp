@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/file/FolderSize.h"
+#include "common/text/AsciiCase.h"
 #include "control/dispatch/DispatchMessages.h"
 #include "control/dispatch/WorkUploadState.h"
 #include "control/items/ImageItem.h"
@@ -25,14 +26,7 @@ constexpr uint32_t kFileNotFound = 2;
 constexpr const char* kCancelledText = "upload canceled.";
 
 bool IsTextType(const char* contentType) {
-  if (contentType == nullptr) return false;
-  static const char kPrefix[] = "text/";
-  for (size_t i = 0; i + 1 < sizeof kPrefix; ++i) {
-    char c = contentType[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kPrefix[i]) return false;
-  }
-  return true;
+  return contentType != nullptr && common::AsciiStartsWithNoCase(contentType, "text/");
 }
 
 uint64_t FileBytes(const std::string& path) {
