@@ -21,6 +21,7 @@
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
 #include "platform/window/Wnd.h"
+#include "tools/testsupport/Watchdog.h"
 
 namespace dispatchtest {
 
@@ -33,23 +34,9 @@ inline void PumpUntil(const std::function<bool()>& done) {
 }
 
 // Ends the program when a test hangs.
-class Watchdog {
+class Watchdog : public testsupport::Watchdog {
  public:
-  explicit Watchdog(DWORD limitMs = 20000)
-      : thread_([this, limitMs] {
-          if (!done_.Wait(limitMs)) {
-            std::fprintf(stderr, "watchdog: dispatcher test hung\n");
-            std::abort();
-          }
-        }) {}
-  ~Watchdog() {
-    done_.Set();
-    thread_.join();
-  }
-
- private:
-  platform::CEvent done_{platform::EventReset::kManual};
-  std::thread thread_;
+  Watchdog() : testsupport::Watchdog(std::chrono::seconds(20), "dispatcher test") {}
 };
 
 // What happened to the counted objects, in order, from every thread.

@@ -22,29 +22,15 @@
 #include "platform/window/Event.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Wnd.h"
+#include "tools/testsupport/Watchdog.h"
 
 namespace uploadtest {
 
-// Ends the program when a test hangs.
-class Watchdog {
+// Ends the program when a test hangs; `onHang` runs first (to stop helper processes).
+class Watchdog : public testsupport::Watchdog {
  public:
-  // `onHang` runs before the program ends (to stop helper processes).
-  explicit Watchdog(DWORD limitMs = 60000, std::function<void()> onHang = nullptr)
-      : thread_([this, limitMs, onHang] {
-          if (!done_.Wait(limitMs)) {
-            std::fprintf(stderr, "watchdog: upload test hung\n");
-            if (onHang) onHang();
-            std::abort();
-          }
-        }) {}
-  ~Watchdog() {
-    done_.Set();
-    thread_.join();
-  }
-
- private:
-  platform::CEvent done_{platform::EventReset::kManual};
-  std::thread thread_;
+  explicit Watchdog(std::function<void()> onHang = nullptr)
+      : testsupport::Watchdog(std::chrono::seconds(60), "upload test", std::move(onHang)) {}
 };
 
 // Runs the calling thread's message loop until `done` holds.
