@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -83,8 +83,8 @@ struct Side {
     serviceCpu.push_back(service);
   }
   void Print(const char* name, int count) const {
-    std::printf("%-7s median %.3f s (%.3f..%.3f), %.2f ms per picture; cpu %.3f s, service cpu %.3f s\n", name,
-                Median(wall), *std::min_element(wall.begin(), wall.end()),
+    std::printf("%-7s median %.3f s (%.3f..%.3f), %.2f ms per picture; cpu %.3f s, service cpu %.3f s\n",
+                name, Median(wall), *std::min_element(wall.begin(), wall.end()),
                 *std::max_element(wall.begin(), wall.end()), Median(wall) * 1000 / count, Median(cpu),
                 Median(serviceCpu));
   }
@@ -292,8 +292,8 @@ int main(int argc, char** argv) {
   fs::remove_all(work);
   double load[3] = {0, 0, 0};
   getloadavg(load, 3);
-  std::printf("%d pictures of %d KB, %d runs each, load average %.2f %.2f %.2f\n", count, sizeKb, repeats, load[0],
-              load[1], load[2]);
+  std::printf("%d pictures of %d KB, %d runs each, load average %.2f %.2f %.2f\n", count, sizeKb, repeats,
+              load[0], load[1], load[2]);
   if (runWorker) worker.Print("worker:", count);
   if (runCurl) curl.Print("curl:", count);
   if (!runWorker || !runCurl) return 0;

@@ -21,7 +21,8 @@ bool CServiceXml::NextChild(const char* name) { return parsed_ && reader_.FindNe
 std::vector<CServiceXml::Field> CServiceXml::Fields() {
   std::vector<Field> fields;
   if (!parsed_) return fields;
-  while (reader_.FindNext("")) fields.push_back(Field{common::AsciiLowered(reader_.TagName()), reader_.Text()});
+  while (reader_.FindNext(""))
+    fields.push_back(Field{common::AsciiLowered(reader_.TagName()), reader_.Text()});
   return fields;
 }
 

@@ -236,7 +236,8 @@ bool InternetWriteFile(HINTERNET handle, const void* buffer, uint32_t length, ui
   return true;
 }
 
-bool InternetWriteFileFrom(HINTERNET handle, uint32_t length, const std::function<size_t(char*, size_t)>& fill) {
+bool InternetWriteFileFrom(HINTERNET handle, uint32_t length,
+                           const std::function<size_t(char*, size_t)>& fill) {
   auto request = LookupRequest(handle);
   if (request == nullptr) return false;
   if (!fill) {

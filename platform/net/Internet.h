@@ -62,7 +62,8 @@ bool InternetWriteFile(HINTERNET request, const void* buffer, uint32_t length, u
 // buffer (fill(out, n) writes up to n bytes at out and returns how many), so
 // that a file read lands where the transfer takes it from, without a copy in
 // between. Fails with ERROR_HANDLE_EOF when fill gives fewer bytes than asked.
-bool InternetWriteFileFrom(HINTERNET request, uint32_t length, const std::function<size_t(char*, size_t)>& fill);
+bool InternetWriteFileFrom(HINTERNET request, uint32_t length,
+                           const std::function<size_t(char*, size_t)>& fill);
 // Finishes the body and waits for the answer's headers. Fails with
 // ERROR_INTERNET_INCORRECT_HANDLE_STATE when fewer bytes than announced were written.
 bool HttpEndRequest(HINTERNET request);

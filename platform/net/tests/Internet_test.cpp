@@ -207,8 +207,8 @@ TEST_F(InternetTest, BodyFilledInPlaceArrivesWholeAcrossTheBufferEnd) {
     return n;
   };
   for (size_t pos = 0; pos < body.size(); pos += 57344)
-    ASSERT_TRUE(InternetWriteFileFrom(h_.request, static_cast<uint32_t>(std::min<size_t>(57344, body.size() - pos)),
-                                      fill));
+    ASSERT_TRUE(InternetWriteFileFrom(
+        h_.request, static_cast<uint32_t>(std::min<size_t>(57344, body.size() - pos)), fill));
   ASSERT_TRUE(HttpEndRequest(h_.request));
   EXPECT_EQ(ReadAll(), "OK");
   EXPECT_EQ(server_.Requests().at(0).body, body);
