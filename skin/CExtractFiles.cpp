@@ -82,21 +82,24 @@ bool CExtractFiles::Open(const std::string& path) {
 }
 
 bool CExtractFiles::FindMarker(int64_t* position) {
-  // Windows of 1024 bytes stepping back 512 at a time overlap, so a marker
-  // near the end always lies wholly inside one of them.
+  // Windows of 1024 bytes stepping back 512 at a time from the end overlap,
+  // so a marker always lies wholly inside one of them.
+  // NOTE: the first window starts 1024 bytes before the end (or at the start
+  // of a smaller file), and each window is searched from its end: the marker
+  // nearest the end of the file wins, even when a packed file holds the same
+  // text.
   std::vector<char> window(kScanWindow);
-  for (int64_t start = file_size_; start >= 0; start -= kScanStep) {
+  for (int64_t start = std::max<int64_t>(0, file_size_ - kScanWindow);; start = std::max<int64_t>(0, start - kScanStep)) {
     if (std::fseek(file_, static_cast<long>(start), SEEK_SET) != 0) return false;
     const size_t got = std::fread(window.data(), 1, window.size(), file_);
-    if (got < kMarker.size()) continue;
-    for (size_t at = 0; at + kMarker.size() <= got; ++at) {
+    for (size_t at = got >= kMarker.size() ? got - kMarker.size() + 1 : 0; at-- > 0;) {
       if (std::memcmp(window.data() + at, kMarker.data(), kMarker.size()) == 0) {
         *position = start + static_cast<int64_t>(at);
         return true;
       }
     }
+    if (start == 0) return false;
   }
-  return false;
 }
 
 bool CExtractFiles::ReadBackwards(int64_t* position, void* bytes, size_t count) {

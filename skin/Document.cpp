@@ -83,6 +83,9 @@ bool Document::Load(const std::string& location) {
     // is then taken as written (relative to the working folder).
     DocumentDirectory* directory = ActiveDirectory();
     location_ = ResolveLocation(directory != nullptr ? directory->BaseFolder() : std::string(), location);
+    // NOTE: a relative package location names a package below the base
+    // folder, so the kind is decided again on the resolved path.
+    kind_ = ClassifyLocation(location_);
     base_folder_ = location_.substr(0, location_.rfind('\\') + 1);
   }
   CXmlReader reader;

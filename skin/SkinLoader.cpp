@@ -71,11 +71,18 @@ bool ReadPackageFile(const std::string& location, std::string* bytes, std::strin
 std::unique_ptr<::Picture> LoadSkinImage(Document* document, const std::string& source) {
   if (source.empty()) return nullptr;
   const std::string base = document != nullptr ? document->BaseFolder() : std::string();
-  const std::string path = ResolveLocation(base, source);
-  LocationKind kind = ClassifyLocation(path);
-  if (kind == LocationKind::kFile && document != nullptr &&
-      (document->Kind() == LocationKind::kResource || document->Kind() == LocationKind::kPackage))
-    kind = document->Kind();
+  // NOTE: a source that names a resource (or a web address) is taken as it
+  // is; combined with a base folder its "//" would turn into "\\" and the
+  // resource would no longer be recognised in a document read from a file.
+  std::string path = source;
+  LocationKind kind = ClassifyLocation(source);
+  if (kind == LocationKind::kFile || kind == LocationKind::kPackage) {
+    path = ResolveLocation(base, source);
+    kind = ClassifyLocation(path);
+    if (kind == LocationKind::kFile && document != nullptr &&
+        (document->Kind() == LocationKind::kResource || document->Kind() == LocationKind::kPackage))
+      kind = document->Kind();
+  }
   switch (kind) {
     case LocationKind::kFile: {
       ::Picture picture;
