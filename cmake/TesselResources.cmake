@@ -6,37 +6,18 @@
 # files from the source tree at run time.
 
 set(TESSEL_EMBED_RESOURCES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedResources.cmake)
-
-# tessel_read_manifest(<manifest> <out-files>): the absolute paths of the files
-# a manifest lists, for build dependencies.
-function(tessel_read_manifest manifest out_var)
-  get_filename_component(dir ${manifest} DIRECTORY)
-  file(STRINGS ${manifest} lines)
-  set(files "")
-  foreach(line ${lines})
-    string(REGEX REPLACE "#.*$" "" line "${line}")
-    string(STRIP "${line}" line)
-    if(line STREQUAL "")
-      continue()
-    endif()
-    if(NOT line MATCHES "^([0-9]+)[ \t]+([^ \t]+)[ \t]+(.+)$")
-      message(FATAL_ERROR "${manifest}: cannot read the line \"${line}\"")
-    endif()
-    list(APPEND files ${dir}/${CMAKE_MATCH_3})
-  endforeach()
-  set(${out_var} ${files} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ResourceManifest.cmake)
 
 # tessel_add_resources(<target> MANIFEST <file>): the target's resource table.
 function(tessel_add_resources target)
   cmake_parse_arguments(ARG "" "MANIFEST" "" ${ARGN})
   get_filename_component(manifest ${ARG_MANIFEST} ABSOLUTE)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
-  tessel_read_manifest(${manifest} files)
+  tessel_parse_manifest(${manifest} ids types files)
   set(out ${TESSEL_GENERATED_DIR}/resources_${target}.cpp)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -DOUTPUT=${out} -P ${TESSEL_EMBED_RESOURCES_SCRIPT}
-    DEPENDS ${manifest} ${files} ${TESSEL_EMBED_RESOURCES_SCRIPT}
+    DEPENDS ${manifest} ${files} ${TESSEL_EMBED_RESOURCES_SCRIPT} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ResourceManifest.cmake
     COMMENT "Resource table of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
