@@ -33,8 +33,6 @@ void ParsePair(const std::string& text, int* first, int* second) {
 Drawable::Drawable() = default;
 Drawable::~Drawable() = default;
 
-bool Drawable::ParseChildren(CXmlReader& reader) { return Element::ParseChildren(reader); }
-
 void Drawable::AdoptChild(std::unique_ptr<Element> child) {
   // A Style written inside an element is applied to it, never kept.
   if (auto* style = dynamic_cast<StyleElement*>(child.get())) {

@@ -38,7 +38,6 @@ class Drawable : public Element {
   Drawable();
   ~Drawable() override;
 
-  bool ParseChildren(CXmlReader& reader) override;
   void ParseAttributes(CXmlReader& reader) override;
   void CopyFrom(const Element& other) override;
   void SetProperty(const std::string& name, const std::string& value) override;
@@ -73,6 +72,7 @@ class Drawable : public Element {
   BorderReference* Border() const { return border_; }
 
  protected:
+  // A <Style> child is applied to this element and dropped, never attached.
   void AdoptChild(std::unique_ptr<Element> child) override;
   void DumpFields(std::string& out, const std::string& indent) const override;
   // The image reference an image attribute value names ("#id" of a Defs image,

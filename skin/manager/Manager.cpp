@@ -55,7 +55,7 @@ Document* Manager::FindDocument(std::string_view name) const {
   // Names reach here lower-cased from reference texts.
   for (const auto& [key, document] : documents_) {
     if (key.size() == name.size() &&
-        std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+        std::equal(key.begin(), key.end(), name.begin(), [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); }))
       return document.get();
   }
   return nullptr;

@@ -109,6 +109,32 @@ TEST(DocumentTree, DeepNestingStopsAtTheDepthLimit) {
   EXPECT_EQ(depth, Document::kMaxDepth);
 }
 
+TEST(DocumentTree, DrawableAttributesAndKeywords) {
+  struct Case {
+    const char* attributes;
+    Rect rect;
+    int align;
+    bool enabled;
+    int cursor;
+  } cases[] = {
+      {"Rect=\"10,20,30,40\"", {10, 20, 40, 60}, kAlignLeft, true, kCursorArrow},
+      {"Left=\"5\" Top=\"6\" Width=\"7\" Height=\"8\" Align=\"RIGHT\"", {5, 6, 12, 14}, kAlignRight, true, kCursorArrow},
+      // Left and Top set both edges: without a width the element is empty.
+      {"Left=\"5\" Top=\"6\"", {5, 6, 5, 6}, kAlignLeft, true, kCursorArrow},
+      {"Point=\"3,4\" Size=\"1,2\" Enable=\"FALSE\" Cursor=\"Hand\"", {3, 4, 4, 6}, kAlignLeft, false, kCursorHand},
+      {"Rect=\"1\" Enable=\"maybe\" Align=\"middle\" Cursor=\"pointer\"", {1, 0, 1, 0}, kAlignNone, false, kCursorArrow},
+  };
+  for (const Case& c : cases) {
+    auto document = Read(std::string("<Vell><Rectangle ID=\"r\" ") + c.attributes + "/></Vell>");
+    auto* element = dynamic_cast<Drawable*>(document->FindById("r"));
+    ASSERT_NE(element, nullptr) << c.attributes;
+    EXPECT_EQ(element->GetRect(), c.rect) << c.attributes;
+    EXPECT_EQ(element->Align(), c.align) << c.attributes;
+    EXPECT_EQ(element->IsEnabled(), c.enabled) << c.attributes;
+    EXPECT_EQ(element->CursorKind(), c.cursor) << c.attributes;
+  }
+}
+
 TEST(Styles, InlineStylesShareReferenceObjects) {
   auto document = Read(R"(<Vell><Window>
       <Text ID="a" Style="font-color:#5F5F5F;">A</Text>
