@@ -10,20 +10,39 @@
 
 namespace {
 
-std::string PackagePath() {
-  static const std::string path = [] {
-    char name[] = "/tmp/fuzz_skin_package_XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    return std::string(name);
-  }();
-  return path;
+// The file every input is written to, removed when the fuzzer exits.
+class TempPackage {
+ public:
+  TempPackage() {
+    // Memory-backed when the system has it: every input is written once.
+    for (const char* pattern : {"/dev/shm/fuzz_skin_package_XXXXXX", "/tmp/fuzz_skin_package_XXXXXX"}) {
+      std::string name = pattern;
+      const int fd = mkstemp(name.data());
+      if (fd < 0) continue;
+      close(fd);
+      path_ = name;
+      return;
+    }
+  }
+  ~TempPackage() {
+    if (!path_.empty()) std::remove(path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& PackagePath() {
+  static TempPackage package;
+  return package.path();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = PackagePath();
+  const std::string& path = PackagePath();
+  if (path.empty()) return 0;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return 0;
   std::fwrite(data, 1, size, file);
