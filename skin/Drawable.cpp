@@ -1,6 +1,7 @@
 #include "skin/Drawable.h"
 
 #include "common/xml/CXmlReader.h"
+#include "skin/AttributeReader.h"
 #include "skin/CanonicalText.h"
 #include "skin/Document.h"
 #include "skin/DumpFormat.h"
@@ -44,37 +45,36 @@ void Drawable::AdoptChild(std::unique_ptr<Element> child) {
 
 void Drawable::ParseAttributes(CXmlReader& reader) {
   Element::ParseAttributes(reader);
-  std::string value;
-  auto has = [&](const char* name) { return !(value = reader.Attribute(name)).empty(); };
+  PresentAttribute has(reader);
   int a = 0;
   int b = 0;
   if (has("Rect")) {
-    const std::vector<int> n = ParseNumbers(value, 4);  // left, top, width, height
+    const std::vector<int> n = ParseNumbers(has.value(), 4);  // left, top, width, height
     rect_ = Rect{n[0], n[1], WrapAdd(n[0], n[2]), WrapAdd(n[1], n[3])};
   }
   if (has("Point")) {
-    ParsePair(value, &a, &b);
+    ParsePair(has.value(), &a, &b);
     rect_ = Rect{a, b, WrapAdd(a, rect_.Width()), WrapAdd(b, rect_.Height())};
   }
   if (has("Size")) {
-    ParsePair(value, &a, &b);
+    ParsePair(has.value(), &a, &b);
     rect_.right = WrapAdd(rect_.left, a);
     rect_.bottom = WrapAdd(rect_.top, b);
   }
-  if (has("Left")) rect_.left = rect_.right = ParseInteger(value);
-  if (has("Top")) rect_.top = rect_.bottom = ParseInteger(value);
-  if (has("Width")) rect_.right = WrapAdd(rect_.left, ParseInteger(value));
-  if (has("Height")) rect_.bottom = WrapAdd(rect_.top, ParseInteger(value));
-  if (has("Align")) align_ = ParseAlign(value);
-  if (has("AlignV")) align_v_ = ParseAlign(value);
-  if (has("Enable")) enable_ = ParseBoolean(value);
-  if (has("Visible")) visible_ = ParseBoolean(value);
-  if (has("Drag")) drag_ = ParseBoolean(value);
-  if (has("Style")) SetStyle(value);
-  if (has("Cursor")) cursor_ = ParseCursor(value);
-  if (has("Tooltip")) tooltip_ = value;
-  if (has("Command")) command_ = ParseInteger(value);
-  if (has("Down") && ParseBoolean(value)) mouse_state_ = 2;
+  if (has("Left")) rect_.left = rect_.right = ParseInteger(has.value());
+  if (has("Top")) rect_.top = rect_.bottom = ParseInteger(has.value());
+  if (has("Width")) rect_.right = WrapAdd(rect_.left, ParseInteger(has.value()));
+  if (has("Height")) rect_.bottom = WrapAdd(rect_.top, ParseInteger(has.value()));
+  if (has("Align")) align_ = ParseAlign(has.value());
+  if (has("AlignV")) align_v_ = ParseAlign(has.value());
+  if (has("Enable")) enable_ = ParseBoolean(has.value());
+  if (has("Visible")) visible_ = ParseBoolean(has.value());
+  if (has("Drag")) drag_ = ParseBoolean(has.value());
+  if (has("Style")) SetStyle(has.value());
+  if (has("Cursor")) cursor_ = ParseCursor(has.value());
+  if (has("Tooltip")) tooltip_ = has.value();
+  if (has("Command")) command_ = ParseInteger(has.value());
+  if (has("Down") && ParseBoolean(has.value())) mouse_state_ = 2;
   previous_rect_ = rect_;
 }
 

@@ -1,6 +1,7 @@
 #include "skin/elements/ButtonElement.h"
 
 #include "common/xml/CXmlReader.h"
+#include "skin/AttributeReader.h"
 #include "skin/DumpFormat.h"
 #include "skin/Reference.h"
 #include "skin/StyleText.h"
@@ -25,19 +26,18 @@ void ButtonElement::ParseAttributes(CXmlReader& reader) {
   // The drawable's attributes come first: a Style among them creates the
   // parts that Image and Text below then reach.
   Container::ParseAttributes(reader);
-  std::string value;
-  auto has = [&](const char* name) { return !(value = reader.Attribute(name)).empty(); };
-  if (has("AlignChildren")) align_children_ = ParseAlign(value);
-  if (has("Repeat")) m_nStyleRepeat = ParseRepeat(value);
-  if (has("Layout")) layout_ = ParseLayout(value);
-  if (has("ImageBackground")) background_ = ImageOf(value, false);
-  if (has("Image")) SetImage(value, false);
-  if (has("FrameIndex")) SetFrameIndex(ParseInteger(value));
-  if (has("Text")) SetText(value);
-  if (has("TextStyle")) SetTextStyle(value);
-  if (has("Space")) space_ = ParseInteger(value);
-  if (has("Type")) type_ = ParseButtonType(value);
-  if (has("Checked")) checked_ = ParseBoolean(value);
+  PresentAttribute has(reader);
+  if (has("AlignChildren")) align_children_ = ParseAlign(has.value());
+  if (has("Repeat")) m_nStyleRepeat = ParseRepeat(has.value());
+  if (has("Layout")) layout_ = ParseLayout(has.value());
+  if (has("ImageBackground")) background_ = ImageOf(has.value(), false);
+  if (has("Image")) SetImage(has.value(), false);
+  if (has("FrameIndex")) SetFrameIndex(ParseInteger(has.value()));
+  if (has("Text")) SetText(has.value());
+  if (has("TextStyle")) SetTextStyle(has.value());
+  if (has("Space")) space_ = ParseInteger(has.value());
+  if (has("Type")) type_ = ParseButtonType(has.value());
+  if (has("Checked")) checked_ = ParseBoolean(has.value());
 }
 
 void ButtonElement::CopyButtonFields(const ButtonElement& other) {

@@ -1,6 +1,7 @@
 #include "skin/elements/ImageElement.h"
 
 #include "common/xml/CXmlReader.h"
+#include "skin/AttributeReader.h"
 #include "skin/DumpFormat.h"
 #include "skin/Reference.h"
 #include "skin/StyleText.h"
@@ -11,12 +12,11 @@ ImageElement::ImageElement() { rect_ = previous_rect_ = Rect{}; }
 
 void ImageElement::ParseAttributes(CXmlReader& reader) {
   Drawable::ParseAttributes(reader);
-  std::string value;
-  auto has = [&](const char* name) { return !(value = reader.Attribute(name)).empty(); };
-  if (has("Repeat")) m_nStyleRepeat = ParseRepeat(value);
-  if (has("Source")) SetSource(value, false);
-  if (has("FrameCount")) frame_count_ = ParseInteger(value);
-  if (has("FrameIndex")) frame_index_ = ParseInteger(value);
+  PresentAttribute has(reader);
+  if (has("Repeat")) m_nStyleRepeat = ParseRepeat(has.value());
+  if (has("Source")) SetSource(has.value(), false);
+  if (has("FrameCount")) frame_count_ = ParseInteger(has.value());
+  if (has("FrameIndex")) frame_index_ = ParseInteger(has.value());
 }
 
 void ImageElement::CopyFrom(const Element& other) {

@@ -1,6 +1,7 @@
 #include "skin/elements/ProgressElement.h"
 
 #include "common/xml/CXmlReader.h"
+#include "skin/AttributeReader.h"
 #include "skin/DumpFormat.h"
 #include "skin/Reference.h"
 #include "skin/StyleText.h"
@@ -10,12 +11,11 @@ namespace VELL {
 
 void ProgressElement::ParseAttributes(CXmlReader& reader) {
   Container::ParseAttributes(reader);
-  std::string value;
-  auto has = [&](const char* name) { return !(value = reader.Attribute(name)).empty(); };
-  if (has("ImageBackground")) background_ = ImageOf(value, false);
-  if (has("ImageProgress")) progress_ = ImageOf(value, false);
-  if (has("Max")) max_ = ParseInteger(value);
-  if (has("Step")) step_ = ParseInteger(value);
+  PresentAttribute has(reader);
+  if (has("ImageBackground")) background_ = ImageOf(has.value(), false);
+  if (has("ImageProgress")) progress_ = ImageOf(has.value(), false);
+  if (has("Max")) max_ = ParseInteger(has.value());
+  if (has("Step")) step_ = ParseInteger(has.value());
 }
 
 void ProgressElement::CopyFrom(const Element& other) {

@@ -1,6 +1,7 @@
 #include "skin/elements/SliderElement.h"
 
 #include "common/xml/CXmlReader.h"
+#include "skin/AttributeReader.h"
 #include "skin/DumpFormat.h"
 #include "skin/Reference.h"
 #include "skin/StyleText.h"
@@ -12,13 +13,12 @@ SliderElement::SliderElement() { drag_ = true; }
 
 void SliderElement::ParseAttributes(CXmlReader& reader) {
   Container::ParseAttributes(reader);
-  std::string value;
-  auto has = [&](const char* name) { return !(value = reader.Attribute(name)).empty(); };
+  PresentAttribute has(reader);
   // NOTE: ImageThumb is read but the thumb is drawn without it.
-  if (has("ImageThumb")) thumb_ = ImageOf(value, false);
-  if (has("Vertical")) vertical_ = ParseBoolean(value);
-  if (has("Max")) max_ = ParseInteger(value);
-  if (has("Step")) step_ = ParseInteger(value);
+  if (has("ImageThumb")) thumb_ = ImageOf(has.value(), false);
+  if (has("Vertical")) vertical_ = ParseBoolean(has.value());
+  if (has("Max")) max_ = ParseInteger(has.value());
+  if (has("Step")) step_ = ParseInteger(has.value());
 }
 
 void SliderElement::CopyFrom(const Element& other) {

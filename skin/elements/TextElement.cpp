@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/xml/CXmlReader.h"
+#include "skin/AttributeReader.h"
 #include "skin/DumpFormat.h"
 
 namespace VELL {
@@ -16,12 +17,11 @@ bool TextElement::Create(const std::string& tag, const std::string& id, CXmlRead
 
 void TextElement::ParseAttributes(CXmlReader& reader) {
   Drawable::ParseAttributes(reader);
-  std::string value;
-  auto has = [&](const char* name) { return !(value = reader.Attribute(name)).empty(); };
-  if (has("MultiLine")) m_bMultiLine = ParseBoolean(value);
-  if (has("AutoSize")) auto_size_ = ParseBoolean(value);
-  if (has("AlignText")) align_text_ = ParseAlign(value);
-  if (has("AlignVText")) align_v_text_ = ParseAlign(value);
+  PresentAttribute has(reader);
+  if (has("MultiLine")) m_bMultiLine = ParseBoolean(has.value());
+  if (has("AutoSize")) auto_size_ = ParseBoolean(has.value());
+  if (has("AlignText")) align_text_ = ParseAlign(has.value());
+  if (has("AlignVText")) align_v_text_ = ParseAlign(has.value());
   SetText(node_value_);
 }
 

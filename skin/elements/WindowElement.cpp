@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/xml/CXmlReader.h"
+#include "skin/AttributeReader.h"
 #include "skin/Document.h"
 #include "skin/DumpFormat.h"
 #include "skin/Reference.h"
@@ -22,15 +23,14 @@ bool WindowElement::Create(const std::string& tag, const std::string& id, CXmlRe
 
 void WindowElement::ParseAttributes(CXmlReader& reader) {
   Container::ParseAttributes(reader);
-  std::string value;
-  auto has = [&](const char* name) { return !(value = reader.Attribute(name)).empty(); };
-  if (has("MinSize")) ParsePair(value, &min_width_, &min_height_);
-  if (has("MaxSize")) ParsePair(value, &max_width_, &max_height_);
-  if (has("Resize")) resize_ = ParseBoolean(value);
-  if (has("Moved")) moved_ = ParseBoolean(value);
-  if (has("Transparent")) transparent_ = ParseBoolean(value);
-  if (has("Title")) title_ = value;
-  if (has("ImageBackground")) background_ = ImageOf(value, false);
+  PresentAttribute has(reader);
+  if (has("MinSize")) ParsePair(has.value(), &min_width_, &min_height_);
+  if (has("MaxSize")) ParsePair(has.value(), &max_width_, &max_height_);
+  if (has("Resize")) resize_ = ParseBoolean(has.value());
+  if (has("Moved")) moved_ = ParseBoolean(has.value());
+  if (has("Transparent")) transparent_ = ParseBoolean(has.value());
+  if (has("Title")) title_ = has.value();
+  if (has("ImageBackground")) background_ = ImageOf(has.value(), false);
 }
 
 void WindowElement::DumpFields(std::string& out, const std::string& indent) const {
