@@ -76,8 +76,10 @@ class Picture {
   // detection; with 0 by detection alone. False leaves an invalid image.
   bool LoadFromFile(const std::string& path, int type);
   // Decodes a resource held in memory (null or empty: "Unable to load resource!").
-  // FIXME: takes the resource bytes until the module's resource table exists.
   bool LoadFromResource(const void* data, size_t size, int type);
+  // Decodes resource `id` of `resource_type` from the resource table of the
+  // module that calls it (a missing one: "Unable to load resource!").
+  bool LoadFromResource(unsigned id, std::string_view resource_type, int type);
   // Decodes a memory block like LoadFromFile decodes a file.
   bool LoadFromMemory(const void* data, size_t size, int type);
   // Encodes into path (binary, truncating); false when it cannot be opened or encoding fails (an

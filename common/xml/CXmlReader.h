@@ -40,6 +40,9 @@ class CXmlReader {
   bool Enter();
   // Goes back up: the parent becomes current again.
   bool Leave();
+  // Moves the child position back before the first child of the current
+  // element, so FindNextChild searches the children from the first again.
+  void RewindChildren() { child_ = 0; }
 
   // The current element's tag name; empty without a current element.
   std::string TagName() const;
