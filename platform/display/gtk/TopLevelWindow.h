@@ -1,0 +1,67 @@
+// One visible top-level window of ours on the screen: an undecorated
+// GtkWindow holding an overlay with a drawing area, where the whole tree of
+// our child windows is composited, and above it a pass-through GtkFixed for
+// the GTK widgets that stand behind native controls.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include "platform/window/WindowMessages.h"
+
+namespace platform::gtk {
+
+class GtkBackend;
+
+class TopLevelWindow {
+ public:
+  TopLevelWindow(HWND hwnd, GtkBackend& backend);
+  ~TopLevelWindow();
+  TopLevelWindow(const TopLevelWindow&) = delete;
+  TopLevelWindow& operator=(const TopLevelWindow&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  GtkWindow* window() const { return GTK_WINDOW(window_); }
+  GtkWidget* canvas() const { return canvas_; }
+  GtkFixed* nativeLayer() const { return GTK_FIXED(fixed_); }
+
+  // Applies an SW_* command.
+  void Show(int command);
+  // Moves and sizes the GTK window to our rectangle (screen coordinates).
+  void Place(const RECT& rect);
+  void SetTitle(const char* title);
+  void SetEnabled(bool enabled);
+  // Repaints part of the window (client coordinates of the top-level).
+  void Invalidate(const RECT& rect);
+  void InvalidateAll();
+  // Paints what waits to be painted now.
+  void Update();
+  // Asks the window (WM_GETMINMAXINFO) for its size limits and hands them
+  // to the window manager as geometry hints.
+  void ApplySizeLimits();
+  // Lets the window manager move (HTCAPTION) or size (borders) the window.
+  void BeginMoveOrSize(LRESULT hitTest, gint button, double rootX, double rootY, guint32 time);
+  // Shows a named system cursor over the window.
+  void SetCursor(int cursorId);
+
+ private:
+  static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+  static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+  static gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self);
+  static gboolean OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer self);
+  static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
+  static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
+
+  HWND hwnd_;
+  GtkBackend& backend_;
+  GtkWidget* window_;
+  GtkWidget* overlay_;
+  GtkWidget* canvas_;
+  GtkWidget* fixed_;
+  int cursorId_ = 0;
+};
+
+}  // namespace platform::gtk
