@@ -3,19 +3,11 @@
 // ones the product's windows are written against.
 #pragma once
 
+// Points and sizes are shared with the drawing layer.
+#include "platform/draw/DrawTypes.h"
 #include "platform/window/WindowTypes.h"
 
 namespace platform {
-
-struct POINT {
-  LONG x = 0;
-  LONG y = 0;
-};
-
-struct SIZE {
-  LONG cx = 0;
-  LONG cy = 0;
-};
 
 // WM_GETMINMAXINFO: the limits a top-level window may be sized to by the user.
 struct MINMAXINFO {
