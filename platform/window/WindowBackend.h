@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "platform/window/Painting.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowTypes.h"
 
@@ -41,6 +42,11 @@ class IWindowBackend {
   virtual void OnBeginMoveOrSize(HWND, LRESULT /*hitTest*/) {}
   // The calling thread's cursor changed (an IDC_* id; 0 hides it).
   virtual void OnSetCursor(int /*cursorId*/) {}
+  // BeginPaint: the device context of the paint going on for the window
+  // (null when none), with paint->fErase and paint->rcPaint filled in.
+  virtual HDC OnBeginPaint(HWND, PAINTSTRUCT*) { return nullptr; }
+  // EndPaint: frees what OnBeginPaint handed out.
+  virtual void OnEndPaint(HWND, const PAINTSTRUCT&) {}
   // Paint what is waiting to be painted in the window now.
   virtual void OnUpdateWindow(HWND) {}
 };

@@ -82,14 +82,8 @@ bool ShowAndWait(HWND top, int command) {
   platform::ShowWindow(top, command);
   TopLevelWindow* window = TopOf(top);
   if (!window) return false;
-  bool drawn = false;
-  gulong handler = g_signal_connect_after(window->canvas(), "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer flag) {
-                                            *static_cast<bool*>(flag) = true;
-                                            return FALSE;
-                                          }),
-                                          &drawn);
-  bool ok = PumpUntil([&] { return drawn && gtk_widget_get_mapped(GTK_WIDGET(window->window())); });
-  g_signal_handler_disconnect(window->canvas(), handler);
+  unsigned before = window->drawCount();
+  bool ok = PumpUntil([&] { return window->drawCount() > before && gtk_widget_get_mapped(GTK_WIDGET(window->window())); });
   gdk_display_sync(gdk_display_get_default());
   return ok;
 }

@@ -5,6 +5,8 @@
 
 #include "platform/display/gtk/GlibMessageWait.h"
 #include "platform/display/gtk/TopLevelWindow.h"
+#include "platform/display/gtk/WindowPainter.h"
+#include "platform/draw/CairoDeviceContext.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowState.h"
 
@@ -165,6 +167,18 @@ void GtkBackend::OnInvalidate(HWND hwnd, const RECT* rect) {
 void GtkBackend::OnUpdateWindow(HWND hwnd) {
   if (!Displays(hwnd)) return;
   if (TopLevelWindow* top = FindForWindow(hwnd)) top->Update();
+}
+
+HDC GtkBackend::OnBeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+  const PaintInProgress* current = OnDisplayThread() ? CurrentPaint(hwnd) : nullptr;
+  if (!current) return nullptr;
+  paint->rcPaint = current->bounds;
+  paint->fErase = current->needsErase;
+  return CreateCairoDC(current->cr);
+}
+
+void GtkBackend::OnEndPaint(HWND, const PAINTSTRUCT& paint) {
+  if (paint.hdc) ReleaseCairoDC(paint.hdc);
 }
 
 bool GtkBackend::OnTrackMouse(const TRACKMOUSEEVENT& track) {

@@ -52,6 +52,8 @@ class GtkBackend final : public IWindowBackend {
   void OnCaptureChanged(HWND hwnd) override;
   void OnInvalidate(HWND hwnd, const RECT* rect) override;
   void OnUpdateWindow(HWND hwnd) override;
+  HDC OnBeginPaint(HWND hwnd, PAINTSTRUCT* paint) override;
+  void OnEndPaint(HWND hwnd, const PAINTSTRUCT& paint) override;
   bool OnTrackMouse(const TRACKMOUSEEVENT& track) override;
   void OnBeginMoveOrSize(HWND hwnd, LRESULT hitTest) override;
   void OnSetCursor(int cursorId) override;

@@ -240,6 +240,7 @@ void TopLevelWindow::SetCursor(int cursorId) {
 
 gboolean TopLevelWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
   PaintWindowTree(Self(self)->hwnd_, cr);
+  ++Self(self)->drawCount_;
   return TRUE;
 }
 

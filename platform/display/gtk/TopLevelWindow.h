@@ -42,6 +42,8 @@ class TopLevelWindow {
   void BeginMoveOrSize(LRESULT hitTest, gint button, double rootX, double rootY, guint32 time);
   // Shows a named system cursor over the window.
   void SetCursor(int cursorId);
+  // How many times the window has been drawn (for tests that wait for it).
+  unsigned drawCount() const { return drawCount_; }
 
  private:
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
@@ -62,6 +64,7 @@ class TopLevelWindow {
   GtkWidget* canvas_;
   GtkWidget* fixed_;
   int cursorId_ = 0;
+  unsigned drawCount_ = 0;
 };
 
 }  // namespace platform::gtk

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/draw/CairoDeviceContext.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowState.h"
@@ -71,7 +72,10 @@ void PaintOne(HWND hwnd, cairo_t* cr, const cairo_region_t* region, POINT origin
   cairo_region_get_extents(region, &extents);
   RECT bounds{extents.x - origin.x, extents.y - origin.y, extents.x - origin.x + extents.width,
               extents.y - origin.y + extents.height};
-  t_paints.push_back(PaintInProgress{hwnd, cr, bounds});
+  HDC eraseDc = CreateCairoDC(cr);
+  bool erased = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(eraseDc), 0) != 0;
+  ReleaseCairoDC(eraseDc);
+  t_paints.push_back(PaintInProgress{hwnd, cr, bounds, !erased});
   SendMessage(hwnd, WM_PAINT, 0, 0);
   t_paints.pop_back();
   cairo_restore(cr);

@@ -24,6 +24,8 @@ struct PaintInProgress {
   cairo_t* cr = nullptr;
   // The bounds of the clip, in client coordinates.
   RECT bounds;
+  // Whether WM_ERASEBKGND left the background to WM_PAINT.
+  bool needsErase = false;
 };
 // The paint of `hwnd` going on now, or null.
 const PaintInProgress* CurrentPaint(HWND hwnd);
