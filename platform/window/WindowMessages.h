@@ -62,6 +62,10 @@ constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 
+// Extended styles of windows on the screen: a window that never takes the
+// activation or the keyboard (tooltips, drag images).
+constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
+
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;

@@ -94,8 +94,22 @@ bool LabWindow::Open(int x, int y) {
   browse_.CreateEx(0, RegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, RECT{140, top, 250, top + 40}, m_hWnd, 2);
   cancel_.CreateEx(0, RegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, RECT{260, top, 360, top + 40}, m_hWnd, 3);
   ApplyShape();
+  tip_.Create(m_hWnd, [this](platform::POINT point, platform::ToolInfo* tool) { return FindTool(point, tool); });
+  tip_.SetInitialDelay(100);
   platform::ShowWindow(m_hWnd, SW_SHOW);
   return true;
+}
+
+bool LabWindow::FindTool(platform::POINT point, platform::ToolInfo* tool) const {
+  for (const LabButton* button : {&upload_, &browse_, &cancel_}) {
+    RECT rect;
+    platform::GetWindowRect(button->m_hWnd, &rect);
+    if (point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom) {
+      *tool = platform::ToolInfo{static_cast<UINT_PTR>(platform::GetWindowLong(button->m_hWnd, GWL_ID)), rect};
+      return true;
+    }
+  }
+  return false;
 }
 
 void LabWindow::ApplyShape() {
@@ -141,6 +155,12 @@ LRESULT LabWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       platform::PostQuitMessage(0);
       return CWnd::WindowProc(message, wParam, lParam);
+    case WM_NOTIFY: {
+      auto* info = reinterpret_cast<platform::NMTTDISPINFO*>(lParam);
+      static const char* const kTips[] = {"", "上传所选图片 · Upload the chosen pictures", "Browse a folder", "Stop"};
+      if (info->hdr.code == platform::TTN_NEEDTEXT && info->hdr.idFrom < 4) info->lpszText = kTips[info->hdr.idFrom];
+      return 0;
+    }
     case kClicked:
       status_ = std::string("Clicked: ") + reinterpret_cast<const char*>(wParam);
       platform::InvalidateRect(m_hWnd, nullptr);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/display/ToolTip.h"
 #include "platform/window/Wnd.h"
 
 namespace windowlab {
@@ -28,15 +29,20 @@ class LabWindow : public platform::CWnd {
   // Creates the window and its children at (x, y); shows it.
   bool Open(int x, int y);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The tooltip of the buttons; the message loop relays mouse messages to it.
+  platform::CToolTipCtrl& ToolTip() { return tip_; }
 
  private:
   void Paint();
+  // The button under a point of the client area, as a tooltip tool.
+  bool FindTool(platform::POINT point, platform::ToolInfo* tool) const;
   LRESULT HitTest(LPARAM screenPoint);
   void ApplyShape();
 
   LabButton upload_{"上传 Upload", 0x3C8C3C};
   LabButton browse_{"Browse 浏览", 0xB4783C};
   LabButton cancel_{"Cancel", 0x3C3CB4};
+  platform::CToolTipCtrl tip_;
   std::string status_ = "Drag the caption, size from the corner";
 };
 

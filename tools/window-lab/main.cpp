@@ -23,7 +23,7 @@ bool SaveScreenshot(HWND hwnd, const char* path) {
   platform::RECT rect;
   platform::GetWindowRect(hwnd, &rect);
   GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.left - 20, rect.top - 20,
-                                               rect.right - rect.left + 40, rect.bottom - rect.top + 40);
+                                               rect.right - rect.left + 140, rect.bottom - rect.top + 40);
   bool saved = shot && gdk_pixbuf_save(shot, path, "png", nullptr, nullptr);
   if (shot) g_object_unref(shot);
   return saved;
@@ -43,12 +43,21 @@ int main(int argc, char** argv) {
   if (screenshot) {
     // The screen is read once the window has been drawn.
     platform::MSG msg;
-    platform::SetTimer(window.m_hWnd, kScreenshotTimer, 300);
-    while (platform::GetMessage(&msg) && msg.message != WM_TIMER) platform::DispatchMessage(msg);
+    // The pointer rests over the first button, so the tooltip shows too.
+    platform::POINT overUpload{70, 70};
+    window.ToolTip().RelayEvent(platform::MSG{window.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(overUpload.x, overUpload.y)});
+    platform::SetTimer(window.m_hWnd, kScreenshotTimer, 400);
+    while (platform::GetMessage(&msg) && !(msg.message == WM_TIMER && msg.hwnd == window.m_hWnd))
+      platform::DispatchMessage(msg);
     bool saved = SaveScreenshot(window.m_hWnd, screenshot);
     std::fprintf(stderr, saved ? "window-lab: saved %s\n" : "window-lab: could not save %s\n", screenshot);
     return saved ? 0 : 1;
   }
   // Closing the window ends the program.
-  return platform::RunMessageLoop();
+  platform::MessageLoopHooks hooks;
+  hooks.preTranslate = [&](platform::MSG& msg) {
+    window.ToolTip().RelayEvent(msg);
+    return false;
+  };
+  return platform::RunMessageLoop(hooks);
 }

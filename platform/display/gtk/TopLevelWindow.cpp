@@ -19,6 +19,12 @@ namespace {
 constexpr gint kCanvasEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                GDK_SCROLL_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_ENTER_NOTIFY_MASK;
 
+// Windows that never take the activation (tooltips) are popups the window
+// manager leaves alone.
+GtkWindowType TypeOf(HWND hwnd) {
+  return (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE) ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL;
+}
+
 TopLevelWindow* Self(gpointer data) { return static_cast<TopLevelWindow*>(data); }
 
 // The window manager's edge for a border hit-test code; false for others.
@@ -88,7 +94,7 @@ const char* CursorName(int id) {
 TopLevelWindow::TopLevelWindow(HWND hwnd, GtkBackend& backend)
     : hwnd_(hwnd),
       backend_(backend),
-      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      window_(gtk_window_new(TypeOf(hwnd))),
       overlay_(gtk_overlay_new()),
       canvas_(gtk_drawing_area_new()),
       fixed_(gtk_fixed_new()) {
