@@ -2,6 +2,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/window/WindowBackend.h"
+#include "platform/window/WindowState.h"
 
 namespace platform {
 
@@ -19,6 +20,14 @@ bool IsDisplayRunning() { return gtk::GtkBackend::Running(); }
 bool StartDisplay() {
   InstallDisplay();
   return gtk::GtkBackend::Instance()->Start();
+}
+
+HWND WindowFromScreenPoint(POINT screen) {
+  gtk::GtkBackend* backend = gtk::GtkBackend::Instance();
+  HWND top = backend ? backend->TopLevelAt(screen) : nullptr;
+  if (!top) return nullptr;
+  ScreenToClient(top, &screen);
+  return ChildWindowFromPointDeep(top, screen);
 }
 
 SIZE GetScreenSize() { return gtk::GtkBackend::ScreenSize(); }

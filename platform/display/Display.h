@@ -19,6 +19,11 @@ bool IsDisplayRunning();
 // thread); false when there is no X server to talk to.
 bool StartDisplay();
 
+// The deepest visible window of ours under a point of the screen, leaving out
+// windows that never take the activation (tooltips, drag images); null over
+// other programs' windows and the desktop.
+HWND WindowFromScreenPoint(POINT screen);
+
 // The size of the screen in pixels, and the part not taken by panels.
 SIZE GetScreenSize();
 RECT GetWorkArea();

@@ -93,6 +93,7 @@ void GtkBackend::OnWindowCreated(HWND hwnd, const CREATESTRUCT& create) {
 void GtkBackend::OnWindowDestroyed(HWND hwnd) {
   if (!OnDisplayThread()) return;
   router_.Forget(hwnd);
+  std::erase(stacking_, hwnd);
   auto it = topLevels_.find(hwnd);
   if (it != topLevels_.end()) {
     topLevels_.erase(it);
@@ -120,6 +121,19 @@ void GtkBackend::OnWindowShown(HWND hwnd, int command) {
     top = topLevels_.emplace(hwnd, std::make_unique<TopLevelWindow>(hwnd, *this)).first->second.get();
   }
   top->Show(command);
+  std::erase(stacking_, hwnd);
+  if (command != SW_HIDE) stacking_.push_back(hwnd);
+}
+
+HWND GtkBackend::TopLevelAt(POINT screen) const {
+  if (!OnDisplayThread()) return nullptr;
+  for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
+    RECT rect;
+    if (!IsWindowVisible(*it) || (GetWindowLong(*it, GWL_EXSTYLE) & WS_EX_NOACTIVATE) || !GetWindowRect(*it, &rect))
+      continue;
+    if (screen.x >= rect.left && screen.x < rect.right && screen.y >= rect.top && screen.y < rect.bottom) return *it;
+  }
+  return nullptr;
 }
 
 void GtkBackend::OnWindowPlaced(HWND hwnd, const RECT& rect, UINT flags) {

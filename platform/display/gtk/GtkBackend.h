@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/display/gtk/InputRouter.h"
 #include "platform/window/WindowBackend.h"
@@ -42,6 +43,9 @@ class GtkBackend final : public IWindowBackend {
   // The GTK window that shows `hwnd` (its top-level's), or null.
   TopLevelWindow* FindForWindow(HWND hwnd) const;
   InputRouter& Router() { return router_; }
+  // The uppermost shown top-level window containing a point of the screen,
+  // leaving out windows that never take the activation.
+  HWND TopLevelAt(POINT screen) const;
 
   void OnWindowCreated(HWND hwnd, const CREATESTRUCT& create) override;
   void OnWindowDestroyed(HWND hwnd) override;
@@ -69,6 +73,10 @@ class GtkBackend final : public IWindowBackend {
   std::unique_ptr<GlibMessageWait> wait_;
   std::map<HWND, std::unique_ptr<TopLevelWindow>> topLevels_;
   InputRouter router_;
+  // Top-level windows in the order they were last shown, the uppermost last.
+  // NOTE: kept by us, since without a window manager the X server tells no
+  // stacking order.
+  std::vector<HWND> stacking_;
 };
 
 }  // namespace platform::gtk
