@@ -1,6 +1,8 @@
 // The window of window-lab.
 #include "tools/window-lab/LabWindow.h"
 
+#include <cstdio>
+
 #include "platform/draw/DeviceContext.h"
 #include "platform/draw/DrawObjects.h"
 #include "platform/draw/Font.h"
@@ -21,6 +23,7 @@ constexpr int kCaption = 30;
 constexpr int kCorner = 12;
 constexpr int kGrip = 12;
 constexpr UINT kClicked = WM_APP + 1;
+constexpr const char* kDragFormat = "Tessel_ImageItem";
 
 // Row runs of a rectangle with rounded corners of radius kCorner.
 std::vector<RECT> RoundedRuns(int width, int height) {
@@ -46,12 +49,30 @@ void Text(platform::HDC dc, const std::string& text, RECT rect, UINT format, pla
 
 }  // namespace
 
+void Report(const std::string& event) {
+  std::printf("%s\n", event.c_str());
+  std::fflush(stdout);
+}
+
 LRESULT LabButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       Paint();
       return 0;
+    case WM_LBUTTONDOWN:
+      // Held, so that leaving the button with the mouse down starts a drag.
+      pressed_ = true;
+      platform::SetCapture(m_hWnd);
+      Report("press " + label_);
+      return 0;
     case WM_MOUSEMOVE:
+      if (pressed_ && (wParam & MK_LBUTTON)) {
+        platform::RECT client;
+        platform::GetClientRect(m_hWnd, &client);
+        int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        if (x < 0 || y < 0 || x >= client.right || y >= client.bottom) StartDrag();
+        return 0;
+      }
       if (!hot_) {
         hot_ = true;
         platform::TRACKMOUSEEVENT track;
@@ -66,11 +87,20 @@ LRESULT LabButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       platform::InvalidateRect(m_hWnd, nullptr);
       return 0;
     case WM_LBUTTONUP:
-      platform::PostMessage(platform::GetParent(m_hWnd), kClicked, reinterpret_cast<WPARAM>(label_.c_str()));
+      if (pressed_) platform::PostMessage(platform::GetParent(m_hWnd), kClicked, reinterpret_cast<WPARAM>(label_.c_str()));
+      pressed_ = false;
+      platform::ReleaseCapture();
       return 0;
     default:
       return CWnd::WindowProc(message, wParam, lParam);
   }
+}
+
+void LabButton::StartDrag() {
+  pressed_ = false;
+  hot_ = false;
+  platform::InvalidateRect(m_hWnd, nullptr);
+  platform::DoDragDrop(platform::DragData{kDragFormat, label_}, platform::DROPEFFECT_COPY);
 }
 
 void LabButton::Paint() {
@@ -96,6 +126,7 @@ bool LabWindow::Open(int x, int y) {
   ApplyShape();
   tip_.Create(m_hWnd, [this](platform::POINT point, platform::ToolInfo* tool) { return FindTool(point, tool); });
   tip_.SetInitialDelay(100);
+  platform::RegisterDragDrop(m_hWnd, this);
   platform::ShowWindow(m_hWnd, SW_SHOW);
   return true;
 }
@@ -116,6 +147,19 @@ void LabWindow::ApplyShape() {
   RECT client;
   platform::GetClientRect(m_hWnd, &client);
   platform::SetWindowRgn(m_hWnd, platform::CreateRectListRgn(RoundedRuns(client.right, client.bottom)));
+}
+
+DWORD LabWindow::DragEnter(const platform::DragData& data, platform::POINT, DWORD allowed) {
+  return data.format == kDragFormat ? allowed & platform::DROPEFFECT_COPY : platform::DROPEFFECT_NONE;
+}
+
+DWORD LabWindow::DragOver(platform::POINT, DWORD allowed) { return allowed & platform::DROPEFFECT_COPY; }
+
+DWORD LabWindow::Drop(const platform::DragData& data, platform::POINT, DWORD allowed) {
+  status_ = "Dropped: " + data.bytes;
+  Report("drop " + data.bytes);
+  platform::InvalidateRect(m_hWnd, nullptr);
+  return allowed & platform::DROPEFFECT_COPY;
 }
 
 LRESULT LabWindow::HitTest(LPARAM screenPoint) {
@@ -153,6 +197,7 @@ LRESULT LabWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_ESCAPE) SendMessage(WM_SYSCOMMAND, SC_CLOSE);
       return 0;
     case WM_DESTROY:
+      platform::RevokeDragDrop(m_hWnd);
       platform::PostQuitMessage(0);
       return CWnd::WindowProc(message, wParam, lParam);
     case WM_NOTIFY: {
@@ -163,6 +208,7 @@ LRESULT LabWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case kClicked:
       status_ = std::string("Clicked: ") + reinterpret_cast<const char*>(wParam);
+      Report(std::string("click ") + reinterpret_cast<const char*>(wParam));
       platform::InvalidateRect(m_hWnd, nullptr);
       return 0;
     default:

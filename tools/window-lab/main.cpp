@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, saved ? "window-lab: saved %s\n" : "window-lab: could not save %s\n", screenshot);
     return saved ? 0 : 1;
   }
+  windowlab::Report("ready");
   // Closing the window ends the program.
   platform::MessageLoopHooks hooks;
   hooks.preTranslate = [&](platform::MSG& msg) {
