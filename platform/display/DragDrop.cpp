@@ -161,6 +161,28 @@ class DragSession : public CWnd {
 
 }  // namespace
 
+std::vector<std::string> FilePathsOf(const DragData& data) {
+  std::vector<std::string> paths;
+  if (data.format != kFileDropFormat) return paths;
+  size_t start = 0;
+  for (size_t end; (end = data.bytes.find('\0', start)) != std::string::npos; start = end + 1)
+    paths.push_back(data.bytes.substr(start, end - start));
+  return paths;
+}
+
+DWORD DropFiles(HWND hwnd, const std::vector<std::string>& paths, POINT point) {
+  IDropTarget* target = nullptr;
+  if (paths.empty() || !TargetWindowOf(hwnd, &target)) return DROPEFFECT_NONE;
+  DragData data{kFileDropFormat, {}};
+  for (const std::string& path : paths) data.bytes.append(path).push_back('\0');
+  // Other programs offer a copy of their files; the upload queue only reads them.
+  if (target->DragEnter(data, point, DROPEFFECT_COPY) == DROPEFFECT_NONE) {
+    target->DragLeave();
+    return DROPEFFECT_NONE;
+  }
+  return target->Drop(data, point, DROPEFFECT_COPY) & DROPEFFECT_COPY;
+}
+
 bool RegisterDragDrop(HWND hwnd, IDropTarget* target) {
   if (!IsWindow(hwnd) || !target || Targets().count(hwnd)) return false;
   Targets()[hwnd] = target;

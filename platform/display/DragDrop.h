@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/draw/DrawTypes.h"
 #include "platform/window/WindowMessages.h"
@@ -32,6 +33,16 @@ class IDropTarget {
   virtual void DragLeave() = 0;
   virtual DWORD Drop(const DragData& data, POINT point, DWORD allowed) = 0;
 };
+
+// The format of files dropped from other programs (a file manager): the
+// bytes are the files' paths, each ended by a '\0'.
+constexpr const char* kFileDropFormat = "FileNames";
+// The paths of a file drop.
+std::vector<std::string> FilePathsOf(const DragData& data);
+// For the display: files from another program were dropped over `hwnd` at a
+// point of the screen; the target registered for it (or a parent) gets them.
+// Answers the effect it applied.
+DWORD DropFiles(HWND hwnd, const std::vector<std::string>& paths, POINT point);
 
 // Makes `hwnd` (and the child windows without a target of their own) take
 // drops through `target`, which must outlive the registration.

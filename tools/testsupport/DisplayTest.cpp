@@ -84,6 +84,9 @@ bool ShowAndWait(HWND top, int command) {
   if (!window) return false;
   unsigned before = window->drawCount();
   bool ok = PumpUntil([&] { return window->drawCount() > before && gtk_widget_get_mapped(GTK_WIDGET(window->window())); });
+  if (!ok)
+    std::fprintf(stderr, "ShowAndWait: drawn %u times, %s\n", window->drawCount() - before,
+                 gtk_widget_get_mapped(GTK_WIDGET(window->window())) ? "mapped" : "not mapped");
   gdk_display_sync(gdk_display_get_default());
   return ok;
 }

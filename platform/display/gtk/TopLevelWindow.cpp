@@ -2,7 +2,10 @@
 #include "platform/display/gtk/TopLevelWindow.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "platform/display/DragDrop.h"
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/display/gtk/WindowPainter.h"
 #include "platform/draw/CairoDeviceContext.h"
@@ -130,6 +133,12 @@ TopLevelWindow::TopLevelWindow(HWND hwnd, GtkBackend& backend)
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(&TopLevelWindow::OnFocus), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(&TopLevelWindow::OnFocus), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(&TopLevelWindow::OnWindowState), this);
+  // Files dragged from other programs (a file manager) arrive as URIs.
+  // NOTE: on the window, not the drawing area: GTK looks for a destination
+  // from the uppermost widget under the pointer (the native layer) upwards.
+  gtk_drag_dest_set(window_, GTK_DEST_DEFAULT_ALL, nullptr, 0, GDK_ACTION_COPY);
+  gtk_drag_dest_add_uri_targets(window_);
+  g_signal_connect(window_, "drag-data-received", G_CALLBACK(&TopLevelWindow::OnDropReceived), this);
 
   RECT rect;
   GetWindowRect(hwnd, &rect);
@@ -313,6 +322,27 @@ gboolean TopLevelWindow::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self
   if (event->in && !focusInside) SetFocus(hwnd);
   if (!event->in && focusInside) SetFocus(nullptr);
   return FALSE;
+}
+
+void TopLevelWindow::OnDropReceived(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint,
+                                    guint, gpointer self) {
+  gchar** uris = gtk_selection_data_get_uris(data);
+  if (!uris) return;
+  std::vector<std::string> paths;
+  for (gchar** uri = uris; *uri; ++uri) {
+    // Only local files can be uploaded; other URIs are left out.
+    if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
+      paths.emplace_back(path);
+      g_free(path);
+    }
+  }
+  g_strfreev(uris);
+  HWND top = Self(self)->hwnd_;
+  POINT local;
+  HWND over = ChildWindowFromPointDeep(top, POINT{x, y}, &local);
+  POINT screen{x, y};
+  ClientToScreen(top, &screen);
+  DropFiles(over, paths, screen);
 }
 
 gboolean TopLevelWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {
