@@ -91,6 +91,14 @@ class ReceiverThread : public platform::CWinThread {
   HWND hwnd_ = nullptr;
 };
 
+// Adds the median and 90th percentile of the samples to the benchmark's counters.
+void ReportMedianAndP90(benchmark::State& state, std::vector<double>& micros) {
+  if (micros.empty()) return;
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+}
+
 void BM_PostAcrossThreads(benchmark::State& state) {
   ReceiverThread receiver(state.range(1) != 0);
   if (!receiver.ready) {
@@ -130,10 +138,7 @@ void BM_IdlePostLatency(benchmark::State& state) {
     receiver.window.drained.Wait();
     micros.push_back(receiver.window.latencyMicros);
   }
-  if (micros.empty()) return;
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros[micros.size() / 2];
-  state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+  ReportMedianAndP90(state, micros);
 }
 BENCHMARK(BM_IdlePostLatency)->ArgName("display")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -151,10 +156,7 @@ void BM_SendRoundTrip(benchmark::State& state) {
     ++value;
     micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
-  if (micros.empty()) return;
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros[micros.size() / 2];
-  state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+  ReportMedianAndP90(state, micros);
 }
 BENCHMARK(BM_SendRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -29,21 +29,14 @@ TEST_F(PaintingTest, NestedChildrenPaintAfterTheirParentAndInsideIt) {
   ASSERT_TRUE(c.Create(top.m_hWnd, RECT{100, 10, 150, 60}));
   ASSERT_TRUE(testsupport::ShowAndWait(top.m_hWnd));
 
-  struct Probe {
-    int x, y;
-    platform::COLORREF colour;
-    const char* what;
-  };
-  const Probe probes[] = {
+  screentest::ExpectPixels({
       {105, 105, screentest::kRed, "parent outside children"},
       {125, 125, screentest::kBlue, "child a"},
       {190, 180, screentest::kGreen, "grandchild b inside a"},
       {230, 180, screentest::kRed, "b cut off at a's right edge"},
       {190, 215, screentest::kRed, "b cut off at a's bottom edge"},
       {210, 130, screentest::kYellow, "sibling c above a"},
-  };
-  for (const Probe& probe : probes)
-    EXPECT_EQ(ScreenPixel(probe.x, probe.y), screentest::Rgb(probe.colour)) << probe.what;
+  });
   // Parents first, then children, siblings from the bottom up.
   EXPECT_EQ(top.Count(WM_PAINT), 1);
   EXPECT_EQ(b.Count(WM_PAINT), 1);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,17 @@ class ScreenTest : public testing::Test {
 // 0xRRGGBB of a colour given as 0x00BBGGRR.
 inline std::uint32_t Rgb(platform::COLORREF c) {
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// A pixel of the screen and the colour it must have.
+struct PixelProbe {
+  int x, y;
+  platform::COLORREF colour;
+  const char* what;
+};
+inline void ExpectPixels(std::initializer_list<PixelProbe> probes) {
+  for (const PixelProbe& probe : probes)
+    EXPECT_EQ(testsupport::ScreenPixel(probe.x, probe.y), Rgb(probe.colour)) << probe.what;
 }
 
 constexpr platform::COLORREF kRed = 0x0000FF;

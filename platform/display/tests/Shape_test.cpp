@@ -10,7 +10,6 @@ namespace {
 
 using platform::RECT;
 using screentest::ScreenWnd;
-using testsupport::ScreenPixel;
 
 class ShapeTest : public screentest::ScreenTest {};
 
@@ -26,20 +25,13 @@ TEST_F(ShapeTest, CutOffCornersShowAndPassClicksToTheWindowBelow) {
   ASSERT_TRUE(platform::SetWindowRgn(shaped.m_hWnd, platform::CreateRectListRgn(runs)));
   ASSERT_TRUE(testsupport::ShowAndWait(shaped.m_hWnd));
 
-  struct Probe {
-    int x, y;
-    platform::COLORREF colour;
-    const char* what;
-  };
-  const Probe probes[] = {
+  screentest::ExpectPixels({
       {110, 110, screentest::kRed, "inside the cut-off corner"},
       {129, 129, screentest::kRed, "last pixel of the corner"},
       {130, 110, screentest::kGreen, "first pixel right of the corner"},
       {110, 130, screentest::kGreen, "first pixel below the corner"},
       {290, 240, screentest::kGreen, "far corner, not cut"},
-  };
-  for (const Probe& probe : probes)
-    EXPECT_EQ(ScreenPixel(probe.x, probe.y), screentest::Rgb(probe.colour)) << probe.what;
+  });
 
   // The input shape follows the visible one.
   ASSERT_TRUE(testsupport::RunXdotool("mousemove --sync 110 110 click 1"));
