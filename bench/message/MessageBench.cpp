@@ -140,7 +140,12 @@ void BM_IdlePostLatency(benchmark::State& state) {
   }
   ReportMedianAndP90(state, micros);
 }
-BENCHMARK(BM_IdlePostLatency)->ArgName("display")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdlePostLatency)
+    ->ArgName("display")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SendRoundTrip(benchmark::State& state) {
   ReceiverThread receiver;

@@ -24,7 +24,9 @@ constexpr LONG kOffsetY = 20;
 constexpr COLORREF kBackground = RGB(255, 255, 225);
 constexpr COLORREF kBorder = RGB(118, 118, 118);
 
-bool InRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool InRect(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
 bool IsMouseMessage(UINT m) { return m >= WM_MOUSEMOVE && m <= WM_MBUTTONDBLCLK; }
 
@@ -43,7 +45,8 @@ std::string CutUtf8(std::string_view text, size_t maxBytes) {
 bool CToolTipCtrl::Create(HWND owner, HitTest hitTest) {
   owner_ = owner;
   hitTest_ = std::move(hitTest);
-  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, RegisterWndClass(0), "", WS_POPUP, RECT{0, 0, 1, 1}, nullptr, 0);
+  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, RegisterWndClass(0), "", WS_POPUP, RECT{0, 0, 1, 1},
+                  nullptr, 0);
 }
 
 void CToolTipCtrl::RelayEvent(const MSG& msg) {

@@ -280,11 +280,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return HTCLIENT;
     case WM_NCLBUTTONDOWN:
       if (wParam != static_cast<WPARAM>(HTCLIENT))
-        if (IWindowBackend* backend = GetWindowBackend()) backend->OnBeginMoveOrSize(hwnd, static_cast<LRESULT>(wParam));
+        if (IWindowBackend* backend = GetWindowBackend())
+          backend->OnBeginMoveOrSize(hwnd, static_cast<LRESULT>(wParam));
       return 0;
     case WM_NCLBUTTONDBLCLK:
       if (wParam == static_cast<WPARAM>(HTCAPTION))
-        SendMessage(hwnd, WM_SYSCOMMAND, (GetWindowLong(hwnd, GWL_STYLE) & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
+        SendMessage(hwnd, WM_SYSCOMMAND,
+                    (GetWindowLong(hwnd, GWL_STYLE) & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
       return 0;
     case WM_SYSCOMMAND:
       return DefaultSysCommand(hwnd, wParam);

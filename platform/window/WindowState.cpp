@@ -52,7 +52,8 @@ void ApplyRect(HWND hwnd, WindowRecord& record, const RECT& rect) {
     old = record.rect;
     record.rect = rect;
   }
-  if (old.left != rect.left || old.top != rect.top) SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
+  if (old.left != rect.left || old.top != rect.top)
+    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
   LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (old.right - old.left != width || old.bottom - old.top != height)
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));

@@ -35,7 +35,9 @@ GdkWindow* CanvasWindow(HWND top) {
 
 GdkDevice* Pointer() { return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())); }
 
-GdkDevice* Keyboard() { return gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())); }
+GdkDevice* Keyboard() {
+  return gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default()));
+}
 
 // Fills the root coordinates of a point in a top-level's client area.
 void RootOf(HWND top, int x, int y, double* rootX, double* rootY) {
@@ -83,7 +85,8 @@ bool ShowAndWait(HWND top, int command) {
   TopLevelWindow* window = TopOf(top);
   if (!window) return false;
   unsigned before = window->drawCount();
-  bool ok = PumpUntil([&] { return window->drawCount() > before && gtk_widget_get_mapped(GTK_WIDGET(window->window())); });
+  bool ok = PumpUntil(
+      [&] { return window->drawCount() > before && gtk_widget_get_mapped(GTK_WIDGET(window->window())); });
   if (!ok)
     std::fprintf(stderr, "ShowAndWait: drawn %u times, %s\n", window->drawCount() - before,
                  gtk_widget_get_mapped(GTK_WIDGET(window->window())) ? "mapped" : "not mapped");

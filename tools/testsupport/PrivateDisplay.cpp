@@ -51,8 +51,8 @@ std::string StartXvfb(Child& server) {
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  server.pid = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x800x24", "-nolisten",
-                      "tcp", "-noreset"},
+  server.pid = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x800x24",
+                      "-nolisten", "tcp", "-noreset"},
                      &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);

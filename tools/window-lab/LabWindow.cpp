@@ -31,13 +31,16 @@ std::vector<RECT> RoundedRuns(int width, int height) {
   for (int y = 0; y < height; ++y) {
     int edge = 0;
     int fromCorner = y < kCorner ? kCorner - y : (y >= height - kCorner ? y - (height - kCorner - 1) : 0);
-    while (edge < kCorner && (kCorner - edge) * (kCorner - edge) + fromCorner * fromCorner > kCorner * kCorner) ++edge;
+    while (edge < kCorner &&
+           (kCorner - edge) * (kCorner - edge) + fromCorner * fromCorner > kCorner * kCorner)
+      ++edge;
     runs.push_back(RECT{edge, y, width - edge, y + 1});
   }
   return runs;
 }
 
-void Text(platform::HDC dc, const std::string& text, RECT rect, UINT format, platform::COLORREF colour, LONG height) {
+void Text(platform::HDC dc, const std::string& text, RECT rect, UINT format, platform::COLORREF colour,
+          LONG height) {
   platform::HFONT font = platform::CreateFont(height, platform::FW_NORMAL, false, false, "Tahoma");
   platform::HFONT old = platform::SelectObject(dc, font);
   platform::SetBkMode(dc, platform::TRANSPARENT);
@@ -87,7 +90,9 @@ LRESULT LabButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       platform::InvalidateRect(m_hWnd, nullptr);
       return 0;
     case WM_LBUTTONUP:
-      if (pressed_) platform::PostMessage(platform::GetParent(m_hWnd), kClicked, reinterpret_cast<WPARAM>(label_.c_str()));
+      if (pressed_)
+        platform::PostMessage(platform::GetParent(m_hWnd), kClicked,
+                              reinterpret_cast<WPARAM>(label_.c_str()));
       pressed_ = false;
       platform::ReleaseCapture();
       return 0;
@@ -111,20 +116,25 @@ void LabButton::Paint() {
   platform::COLORREF fill = hot_ ? 0xF0F0F0 : colour_;
   platform::FillSolidRect(dc, client, fill);
   platform::Draw3dRect(dc, client, 0xFFFFFF, 0x404040);
-  Text(dc, label_, client, platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE, hot_ ? colour_ : 0xFFFFFF, -13);
+  Text(dc, label_, client, platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE,
+       hot_ ? colour_ : 0xFFFFFF, -13);
   platform::EndPaint(m_hWnd, &paint);
 }
 
 bool LabWindow::Open(int x, int y) {
-  if (!CreateEx(0, RegisterWndClass(CS_DBLCLKS), "window-lab", WS_POPUP | WS_CLIPCHILDREN, RECT{x, y, x + 380, y + 250},
-                nullptr, 0))
+  if (!CreateEx(0, RegisterWndClass(CS_DBLCLKS), "window-lab", WS_POPUP | WS_CLIPCHILDREN,
+                RECT{x, y, x + 380, y + 250}, nullptr, 0))
     return false;
   int top = kCaption + 20;
-  upload_.CreateEx(0, RegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, RECT{20, top, 130, top + 40}, m_hWnd, 1);
-  browse_.CreateEx(0, RegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, RECT{140, top, 250, top + 40}, m_hWnd, 2);
-  cancel_.CreateEx(0, RegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, RECT{260, top, 360, top + 40}, m_hWnd, 3);
+  upload_.CreateEx(0, RegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, RECT{20, top, 130, top + 40}, m_hWnd,
+                   1);
+  browse_.CreateEx(0, RegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, RECT{140, top, 250, top + 40}, m_hWnd,
+                   2);
+  cancel_.CreateEx(0, RegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, RECT{260, top, 360, top + 40}, m_hWnd,
+                   3);
   ApplyShape();
-  tip_.Create(m_hWnd, [this](platform::POINT point, platform::ToolInfo* tool) { return FindTool(point, tool); });
+  tip_.Create(m_hWnd,
+              [this](platform::POINT point, platform::ToolInfo* tool) { return FindTool(point, tool); });
   tip_.SetInitialDelay(100);
   platform::RegisterDragDrop(m_hWnd, this);
   platform::ShowWindow(m_hWnd, SW_SHOW);
@@ -136,7 +146,8 @@ bool LabWindow::FindTool(platform::POINT point, platform::ToolInfo* tool) const 
     RECT rect;
     platform::GetWindowRect(button->m_hWnd, &rect);
     if (point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom) {
-      *tool = platform::ToolInfo{static_cast<UINT_PTR>(platform::GetWindowLong(button->m_hWnd, GWL_ID)), rect};
+      *tool =
+          platform::ToolInfo{static_cast<UINT_PTR>(platform::GetWindowLong(button->m_hWnd, GWL_ID)), rect};
       return true;
     }
   }
@@ -202,8 +213,10 @@ LRESULT LabWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return CWnd::WindowProc(message, wParam, lParam);
     case WM_NOTIFY: {
       auto* info = reinterpret_cast<platform::NMTTDISPINFO*>(lParam);
-      static const char* const kTips[] = {"", "上传所选图片 · Upload the chosen pictures", "Browse a folder", "Stop"};
-      if (info->hdr.code == platform::TTN_NEEDTEXT && info->hdr.idFrom < 4) info->lpszText = kTips[info->hdr.idFrom];
+      static const char* const kTips[] = {"", "上传所选图片 · Upload the chosen pictures", "Browse a folder",
+                                          "Stop"};
+      if (info->hdr.code == platform::TTN_NEEDTEXT && info->hdr.idFrom < 4)
+        info->lpszText = kTips[info->hdr.idFrom];
       return 0;
     }
     case kClicked:
@@ -225,13 +238,15 @@ void LabWindow::Paint() {
   platform::FillSolidRect(dc, RECT{0, 0, client.right, kCaption}, 0x8C5A28);
   Text(dc, "window-lab · 窗口实验室", RECT{14, 0, client.right - kCaption, kCaption},
        platform::DT_LEFT | platform::DT_VCENTER | platform::DT_SINGLELINE, 0xFFFFFF, -14);
-  Text(dc, "×", RECT{client.right - kCaption, 0, client.right, kCaption}, platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE,
-       0xFFFFFF, -18);
+  Text(dc, "×", RECT{client.right - kCaption, 0, client.right, kCaption},
+       platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE, 0xFFFFFF, -18);
   Text(dc, status_, RECT{20, client.bottom - 40, client.right - 20, client.bottom - 16},
-       platform::DT_LEFT | platform::DT_VCENTER | platform::DT_SINGLELINE | platform::DT_END_ELLIPSIS, 0xD0D0D0, -12);
+       platform::DT_LEFT | platform::DT_VCENTER | platform::DT_SINGLELINE | platform::DT_END_ELLIPSIS,
+       0xD0D0D0, -12);
   for (int i = 0; i < 3; ++i)
-    platform::FillSolidRect(dc, RECT{client.right - 4 - i * 4, client.bottom - 4, client.right - 2 - i * 4, client.bottom - 2},
-                            0xA0A0A0);
+    platform::FillSolidRect(
+        dc, RECT{client.right - 4 - i * 4, client.bottom - 4, client.right - 2 - i * 4, client.bottom - 2},
+        0xA0A0A0);
   platform::EndPaint(m_hWnd, &paint);
 }
 

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     platform::MSG msg;
     // The pointer rests over the first button, so the tooltip shows too.
     platform::POINT overUpload{70, 70};
-    window.ToolTip().RelayEvent(platform::MSG{window.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(overUpload.x, overUpload.y)});
+    window.ToolTip().RelayEvent(
+        platform::MSG{window.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(overUpload.x, overUpload.y)});
     platform::SetTimer(window.m_hWnd, kScreenshotTimer, 400);
     while (platform::GetMessage(&msg) && !(msg.message == WM_TIMER && msg.hwnd == window.m_hWnd))
       platform::DispatchMessage(msg);

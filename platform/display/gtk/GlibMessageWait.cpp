@@ -84,7 +84,8 @@ gboolean GlibMessageWait::Prepare(GSource*, gint* timeout) {
     *timeout = 0;
     return TRUE;
   }
-  *timeout = state.msUntilTimer < 0 ? -1 : static_cast<gint>(std::min<std::int64_t>(state.msUntilTimer, INT_MAX));
+  *timeout =
+      state.msUntilTimer < 0 ? -1 : static_cast<gint>(std::min<std::int64_t>(state.msUntilTimer, INT_MAX));
   return FALSE;
 }
 
@@ -106,7 +107,8 @@ void GlibMessageWait::DeliverWaitingMessages() {
   MSG msg;
   for (int i = 0; i < kMessagesPerForeignTurn; ++i) {
     // WM_QUIT stays in the queue for the loop of ours that it is meant for.
-    if (!PeekMessage(&msg, nullptr, 0, WM_QUIT - 1) && !PeekMessage(&msg, nullptr, WM_QUIT + 1, UINT_MAX)) return;
+    if (!PeekMessage(&msg, nullptr, 0, WM_QUIT - 1) && !PeekMessage(&msg, nullptr, WM_QUIT + 1, UINT_MAX))
+      return;
     DispatchMessage(msg);
   }
 }

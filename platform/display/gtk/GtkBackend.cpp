@@ -39,9 +39,7 @@ GtkBackend* GtkBackend::Instance() { return g_instance.load(std::memory_order_ac
 
 bool GtkBackend::Running() { return g_running.load(std::memory_order_acquire); }
 
-bool GtkBackend::OnDisplayThread() const {
-  return Running() && displayThread_ == std::this_thread::get_id();
-}
+bool GtkBackend::OnDisplayThread() const { return Running() && displayThread_ == std::this_thread::get_id(); }
 
 bool GtkBackend::Start() {
   if (Running()) return OnDisplayThread();
@@ -129,9 +127,11 @@ HWND GtkBackend::TopLevelAt(POINT screen) const {
   if (!OnDisplayThread()) return nullptr;
   for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
     RECT rect;
-    if (!IsWindowVisible(*it) || (GetWindowLong(*it, GWL_EXSTYLE) & WS_EX_NOACTIVATE) || !GetWindowRect(*it, &rect))
+    if (!IsWindowVisible(*it) || (GetWindowLong(*it, GWL_EXSTYLE) & WS_EX_NOACTIVATE) ||
+        !GetWindowRect(*it, &rect))
       continue;
-    if (screen.x >= rect.left && screen.x < rect.right && screen.y >= rect.top && screen.y < rect.bottom) return *it;
+    if (screen.x >= rect.left && screen.x < rect.right && screen.y >= rect.top && screen.y < rect.bottom)
+      return *it;
   }
   return nullptr;
 }

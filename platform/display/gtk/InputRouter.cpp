@@ -44,7 +44,9 @@ const ButtonMessages* MessagesOf(guint button) {
   }
 }
 
-POINT ScreenPoint(double rootX, double rootY) { return POINT{static_cast<LONG>(rootX), static_cast<LONG>(rootY)}; }
+POINT ScreenPoint(double rootX, double rootY) {
+  return POINT{static_cast<LONG>(rootX), static_cast<LONG>(rootY)};
+}
 
 LPARAM PointParam(POINT p) { return MAKELPARAM(p.x, p.y); }
 
@@ -91,14 +93,16 @@ bool InputRouter::OnButton(TopLevelWindow& top, const GdkEventButton& event) {
   }
   lastPress_ = Press{event.button, event.time, event.x_root, event.y_root};
   bool wantsDouble = (GetClassStyle(target) & CS_DBLCLKS) != 0;
-  bool isDouble = clicks_.Press(target, wantsDouble, static_cast<int>(event.button), screen.x, screen.y, event.time);
+  bool isDouble =
+      clicks_.Press(target, wantsDouble, static_cast<int>(event.button), screen.x, screen.y, event.time);
   LRESULT hit = GetCapture() ? HTCLIENT : SendMessage(target, WM_NCHITTEST, 0, PointParam(screen));
   if (hit != HTCLIENT && event.button == 1) {
     PostMessage(target, isDouble ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit),
                 PointParam(screen));
     return true;
   }
-  PostMessage(target, isDouble ? messages->doubleClick : messages->down, keys | messages->key, PointParam(local));
+  PostMessage(target, isDouble ? messages->doubleClick : messages->down, keys | messages->key,
+              PointParam(local));
   return true;
 }
 
@@ -111,7 +115,8 @@ bool InputRouter::OnMotion(TopLevelWindow& top, const GdkEventMotion& event) {
   if (!GetCapture()) {
     if (!AcceptsInput(target)) return true;
     LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, PointParam(screen));
-    SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<int>(hit), WM_MOUSEMOVE));
+    SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                MAKELPARAM(static_cast<int>(hit), WM_MOUSEMOVE));
     if (hit != HTCLIENT) {
       UpdateTracking(nullptr, screen, keys);
       return true;
@@ -162,7 +167,8 @@ bool InputRouter::OnKey(TopLevelWindow& top, const GdkEventKey& event) {
   if (event.keyval == GDK_KEY_Escape) character = 0x1B;
   if (event.keyval == GDK_KEY_Return || event.keyval == GDK_KEY_KP_Enter) character = '\r';
   if (event.keyval == GDK_KEY_BackSpace) character = 0x08;
-  if (character && !(event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))) PostMessage(target, WM_CHAR, character, flags);
+  if (character && !(event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)))
+    PostMessage(target, WM_CHAR, character, flags);
   return true;
 }
 
@@ -186,8 +192,8 @@ void InputRouter::UpdateTracking(HWND hwnd, POINT screen, WPARAM keys) {
   lastKeys_ = keys;
   if (leaveTrack_ && leaveTrack_ != hwnd) SendLeave();
   if (hoverTrack_ && hoverTrack_ != hwnd) hoverTrack_ = nullptr;
-  if (hoverTrack_ &&
-      (std::abs(screen.x - hoverAnchor_.x) > kHoverSlack || std::abs(screen.y - hoverAnchor_.y) > kHoverSlack))
+  if (hoverTrack_ && (std::abs(screen.x - hoverAnchor_.x) > kHoverSlack ||
+                      std::abs(screen.y - hoverAnchor_.y) > kHoverSlack))
     RestartHover(screen);
 }
 

@@ -204,7 +204,8 @@ void TopLevelWindow::Show(int command) {
 void TopLevelWindow::Place(const RECT& rect) {
   GtkWindow* window = GTK_WINDOW(window_);
   gtk_window_move(window, rect.left, rect.top);
-  gtk_window_resize(window, std::max<LONG>(rect.right - rect.left, 1), std::max<LONG>(rect.bottom - rect.top, 1));
+  gtk_window_resize(window, std::max<LONG>(rect.right - rect.left, 1),
+                    std::max<LONG>(rect.bottom - rect.top, 1));
 }
 
 void TopLevelWindow::SetTitle(const char* title) { gtk_window_set_title(GTK_WINDOW(window_), title); }
@@ -248,7 +249,8 @@ void TopLevelWindow::ApplySizeLimits() {
 void TopLevelWindow::BeginMoveOrSize(LRESULT hitTest, gint button, double rootX, double rootY, guint32 time) {
   GdkWindowEdge edge;
   if (hitTest == HTCAPTION)
-    gtk_window_begin_move_drag(GTK_WINDOW(window_), button, static_cast<gint>(rootX), static_cast<gint>(rootY), time);
+    gtk_window_begin_move_drag(GTK_WINDOW(window_), button, static_cast<gint>(rootX),
+                               static_cast<gint>(rootY), time);
   else if (EdgeOf(hitTest, &edge))
     gtk_window_begin_resize_drag(GTK_WINDOW(window_), edge, button, static_cast<gint>(rootX),
                                  static_cast<gint>(rootY), time);
@@ -259,9 +261,9 @@ void TopLevelWindow::SetCursor(int cursorId) {
   GdkWindow* gdkWindow = gtk_widget_get_window(canvas_);
   if (!gdkWindow) return;
   cursorId_ = cursorId;
-  GdkCursor* cursor =
-      cursorId == 0 ? gdk_cursor_new_for_display(gdk_window_get_display(gdkWindow), GDK_BLANK_CURSOR)
-                    : gdk_cursor_new_from_name(gdk_window_get_display(gdkWindow), CursorName(cursorId));
+  GdkCursor* cursor = cursorId == 0
+                          ? gdk_cursor_new_for_display(gdk_window_get_display(gdkWindow), GDK_BLANK_CURSOR)
+                          : gdk_cursor_new_from_name(gdk_window_get_display(gdkWindow), CursorName(cursorId));
   gdk_window_set_cursor(gdkWindow, cursor);
   if (cursor) g_object_unref(cursor);
 }
@@ -324,8 +326,8 @@ gboolean TopLevelWindow::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self
   return FALSE;
 }
 
-void TopLevelWindow::OnDropReceived(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint,
-                                    guint, gpointer self) {
+void TopLevelWindow::OnDropReceived(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData* data,
+                                    guint, guint, gpointer self) {
   gchar** uris = gtk_selection_data_get_uris(data);
   if (!uris) return;
   std::vector<std::string> paths;

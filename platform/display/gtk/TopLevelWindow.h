@@ -60,8 +60,8 @@ class TopLevelWindow {
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
   static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
-  static void OnDropReceived(GtkWidget*, GdkDragContext* context, gint x, gint y, GtkSelectionData* data, guint info,
-                             guint time, gpointer self);
+  static void OnDropReceived(GtkWidget*, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
+                             guint info, guint time, gpointer self);
 
   HWND hwnd_;
   GtkBackend& backend_;

@@ -18,10 +18,11 @@ using screentest::ScreenWnd;
 TEST(DisplayLifecycle, WindowsThatAreNeverShownNeverStartGtk) {
   if (platform::IsDisplayRunning()) GTEST_SKIP() << "an earlier test of this run started the display";
   platform::InstallDisplay();
-  windowtest::WindowThread worker([](platform::CWnd&, UINT message, WPARAM w, LPARAM) -> std::optional<LRESULT> {
-    if (message == WM_USER) return static_cast<LRESULT>(w + 1);
-    return std::nullopt;
-  });
+  windowtest::WindowThread worker(
+      [](platform::CWnd&, UINT message, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_USER) return static_cast<LRESULT>(w + 1);
+        return std::nullopt;
+      });
   ScreenWnd hidden;
   ASSERT_TRUE(hidden.Create(nullptr, RECT{0, 0, 50, 50}));
   platform::MoveWindow(hidden.m_hWnd, 10, 10, 60, 60);

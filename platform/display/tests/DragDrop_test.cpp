@@ -3,9 +3,8 @@
 // target give no effect.
 #include "platform/display/DragDrop.h"
 
-#include <gtest/gtest.h>
-
 #include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
 
 #include <deque>
 
@@ -75,7 +74,8 @@ class DragDropTest : public screentest::ScreenTest {
     int stride;
     image = platform::CreateBitmap32(20, 20, &bits, &stride);
     for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 20; ++x) reinterpret_cast<std::uint32_t*>(bits + y * stride)[x] = 0xFF0000FF;  // blue
+      for (int x = 0; x < 20; ++x)
+        reinterpret_cast<std::uint32_t*>(bits + y * stride)[x] = 0xFF0000FF;  // blue
     platform::MarkBitmapDirty(image);
   }
   void TearDown() override {
@@ -88,8 +88,9 @@ class DragDropTest : public screentest::ScreenTest {
     DWORD effect = 0xFF;
     sourceHandler = [&](UINT message) {
       if (message == WM_LBUTTONDOWN)
-        effect = platform::DoDragDrop(DragData{kFormat, "item-7"}, platform::DROPEFFECT_COPY | platform::DROPEFFECT_MOVE,
-                                      image, POINT{5, 5});
+        effect =
+            platform::DoDragDrop(DragData{kFormat, "item-7"},
+                                 platform::DROPEFFECT_COPY | platform::DROPEFFECT_MOVE, image, POINT{5, 5});
     };
     script.Start();
     testsupport::InjectButton(source.m_hWnd, 30, 30, 1, true, 100);

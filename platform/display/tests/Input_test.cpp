@@ -57,7 +57,8 @@ TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskAndWithinTimeAndDistance) {
     InjectButton(w.m_hWnd, 50 + c.moveX, 50, 1, true, time + c.gapMs);
     InjectButton(w.m_hWnd, 50 + c.moveX, 50, 1, false, time + c.gapMs + 50);
     ASSERT_TRUE(PumpUntil([&] { return ButtonMessages(w).size() == 4; })) << c.what;
-    EXPECT_EQ(ButtonMessages(w), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, c.secondPress, WM_LBUTTONUP}))
+    EXPECT_EQ(ButtonMessages(w),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, c.secondPress, WM_LBUTTONUP}))
         << c.what;
   }
 }
@@ -76,13 +77,14 @@ TEST_F(InputTest, CaptureGetsTheMouseBeyondTheWindowsEdge) {
   windowtest::Watchdog watchdog;
   ScreenWnd top;
   std::vector<std::pair<UINT, LPARAM>> childMouse;
-  ScreenWnd child(screentest::kBlue, [&](HWND self, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-    if (message == WM_LBUTTONDOWN) platform::SetCapture(self);
-    if (message == WM_LBUTTONUP) platform::ReleaseCapture();
-    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
-      childMouse.emplace_back(message, lParam);
-    return std::nullopt;
-  });
+  ScreenWnd child(screentest::kBlue,
+                  [&](HWND self, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+                    if (message == WM_LBUTTONDOWN) platform::SetCapture(self);
+                    if (message == WM_LBUTTONUP) platform::ReleaseCapture();
+                    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
+                      childMouse.emplace_back(message, lParam);
+                    return std::nullopt;
+                  });
   ASSERT_TRUE(top.Create(nullptr, RECT{100, 100, 300, 250}));
   ASSERT_TRUE(child.Create(top.m_hWnd, RECT{10, 10, 60, 60}));
   ASSERT_TRUE(testsupport::ShowAndWait(top.m_hWnd));
@@ -158,8 +160,8 @@ TEST_F(InputTest, KeysReachTheFocusAsVirtualKeysAndCharacters) {
   testsupport::InjectKey(top.m_hWnd, gdk_unicode_to_keyval(0x4E2D), true);
   ASSERT_TRUE(PumpUntil([&] { return keys.size() == 5; }));
   using K = std::pair<UINT, WPARAM>;
-  EXPECT_EQ(keys, (std::vector<K>{K{WM_KEYDOWN, 'A'}, K{WM_CHAR, 'a'}, K{WM_KEYUP, 'A'}, K{WM_KEYDOWN, VK_LEFT},
-                                  K{WM_CHAR, 0x4E2D}}));
+  EXPECT_EQ(keys, (std::vector<K>{K{WM_KEYDOWN, 'A'}, K{WM_CHAR, 'a'}, K{WM_KEYUP, 'A'},
+                                  K{WM_KEYDOWN, VK_LEFT}, K{WM_CHAR, 0x4E2D}}));
   EXPECT_EQ(top.Count(WM_KEYDOWN), 0);
 }
 

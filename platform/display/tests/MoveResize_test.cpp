@@ -26,10 +26,10 @@ constexpr LONG kMinHeight = 120;
 class SkinLikeWnd : public ScreenWnd {
  public:
   SkinLikeWnd()
-      : ScreenWnd(screentest::kGrey, [this](HWND self, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-          return Handle(self, message, lParam);
-        }) {}
-
+      : ScreenWnd(screentest::kGrey,
+                  [this](HWND self, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+                    return Handle(self, message, lParam);
+                  }) {}
 
  private:
   std::optional<LRESULT> Handle(HWND self, UINT message, LPARAM lParam) {
@@ -61,7 +61,8 @@ std::string At(LONG x, LONG y) { return "mousemove --sync " + std::to_string(x) 
 
 // Presses at (x, y) on the screen, waits until the window has handed the
 // press on, drags by (dx, dy) until `arrived` and releases.
-bool DragThroughTheServer(SkinLikeWnd& w, LONG x, LONG y, LONG dx, LONG dy, const std::function<bool()>& arrived) {
+bool DragThroughTheServer(SkinLikeWnd& w, LONG x, LONG y, LONG dx, LONG dy,
+                          const std::function<bool()>& arrived) {
   int pressesBefore = w.Count(WM_NCLBUTTONDOWN);
   if (!RunXdotool(At(x, y) + " mousedown 1")) return false;
   if (!PumpUntil([&] { return w.Count(WM_NCLBUTTONDOWN) > pressesBefore; })) {

@@ -91,8 +91,8 @@ TEST_F(PaintingTest, ScrollingMovesChildrenAndRepaints) {
   ASSERT_TRUE(testsupport::ShowAndWait(top.m_hWnd));
   ASSERT_EQ(ScreenPixel(75, 75), screentest::Rgb(screentest::kBlue));
   platform::ScrollWindow(top.m_hWnd, 0, 60);
-  ASSERT_TRUE(testsupport::PumpUntil(
-      [&] { return ScreenPixel(75, 135) == screentest::Rgb(screentest::kBlue); }));
+  ASSERT_TRUE(
+      testsupport::PumpUntil([&] { return ScreenPixel(75, 135) == screentest::Rgb(screentest::kBlue); }));
   EXPECT_EQ(ScreenPixel(75, 75), screentest::Rgb(screentest::kGrey));
 }
 

@@ -21,13 +21,14 @@ class ToolTipTest : public screentest::ScreenTest {};
 TEST_F(ToolTipTest, ShowsEachToolsTextAndHidesOnPressAndOutsideTools) {
   windowtest::Watchdog watchdog;
   const std::string texts[] = {"关闭", std::string(100, 'x')};
-  ScreenWnd owner(screentest::kGrey, [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-    if (message != WM_NOTIFY) return std::nullopt;
-    auto* info = reinterpret_cast<platform::NMTTDISPINFO*>(lParam);
-    if (info->hdr.code == platform::TTN_NEEDTEXT)
-      std::strncpy(info->szText, texts[info->hdr.idFrom].c_str(), sizeof info->szText - 1);
-    return 0;
-  });
+  ScreenWnd owner(screentest::kGrey,
+                  [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+                    if (message != WM_NOTIFY) return std::nullopt;
+                    auto* info = reinterpret_cast<platform::NMTTDISPINFO*>(lParam);
+                    if (info->hdr.code == platform::TTN_NEEDTEXT)
+                      std::strncpy(info->szText, texts[info->hdr.idFrom].c_str(), sizeof info->szText - 1);
+                    return 0;
+                  });
   ASSERT_TRUE(owner.Create(nullptr, RECT{100, 100, 400, 250}));
   platform::CToolTipCtrl tip;
   ASSERT_TRUE(tip.Create(owner.m_hWnd, [](platform::POINT p, platform::ToolInfo* tool) {
@@ -81,13 +82,12 @@ TEST(ToolTipText, CutsWholeCharactersOnly) {
   };
   const std::string zhong = "中";  // three bytes
   const Case cases[] = {
-      {"abc", 79, "abc"},
-      {std::string(80, 'a'), 79, std::string(79, 'a')},
-      {zhong + zhong, 5, zhong},
-      {zhong + zhong, 6, zhong + zhong},
+      {"abc", 79, "abc"},        {std::string(80, 'a'), 79, std::string(79, 'a')},
+      {zhong + zhong, 5, zhong}, {zhong + zhong, 6, zhong + zhong},
       {"a" + zhong, 2, "a"},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::CutUtf8(c.text, c.max), c.expected) << c.text << " / " << c.max;
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::CutUtf8(c.text, c.max), c.expected) << c.text << " / " << c.max;
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ constexpr std::uint64_t kNoTimer = std::numeric_limits<std::uint64_t>::max();
 constexpr std::int64_t kSliceNs = 8'000'000;
 
 std::int64_t SteadyNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 

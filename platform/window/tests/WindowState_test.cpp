@@ -38,8 +38,11 @@ TEST(WindowState, ShowCommandsSetVisibilityAndTheMinimisedAndMaximisedStyles) {
     DWORD states;
   };
   const Case cases[] = {
-      {SW_SHOWMAXIMIZED, true, WS_MAXIMIZE}, {SW_MINIMIZE, true, WS_MINIMIZE}, {SW_RESTORE, true, 0},
-      {SW_SHOWNA, true, 0},                  {SW_HIDE, false, 0},
+      {SW_SHOWMAXIMIZED, true, WS_MAXIMIZE},
+      {SW_MINIMIZE, true, WS_MINIMIZE},
+      {SW_RESTORE, true, 0},
+      {SW_SHOWNA, true, 0},
+      {SW_HIDE, false, 0},
   };
   LoggedWnd w;
   ASSERT_TRUE(w.window.Create());
@@ -97,7 +100,8 @@ TEST(WindowState, ZOrderDecidesWhichOverlappingChildIsHit) {
   platform::SetWindowPos(lower.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   EXPECT_EQ(platform::ChildWindowFromPointDeep(parent.m_hWnd, {40, 40}), lower.m_hWnd);
   platform::ShowWindow(lower.m_hWnd, SW_HIDE);
-  EXPECT_EQ(platform::ChildWindowFromPointDeep(parent.m_hWnd, {40, 40}), inner.m_hWnd) << "hidden windows are not hit";
+  EXPECT_EQ(platform::ChildWindowFromPointDeep(parent.m_hWnd, {40, 40}), inner.m_hWnd)
+      << "hidden windows are not hit";
   platform::POINT p{1, 2};
   platform::ClientToScreen(inner.m_hWnd, &p);
   EXPECT_EQ(p.x, 100 + 30 + 5 + 1);

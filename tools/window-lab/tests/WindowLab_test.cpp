@@ -32,7 +32,8 @@ TEST(WindowLab, AButtonsLabelDraggedIntoTheWindowIsDropped) {
   // The window sits at (40, 40); the first button 20 pixels in, 50 down.
   ASSERT_TRUE(testsupport::RunXdotool("mousemove --sync 100 110 mousedown 1"));
   ASSERT_TRUE(WaitForLine(lab, "press 上传 Upload"));
-  ASSERT_TRUE(testsupport::RunXdotool("mousemove --sync 150 150 mousemove --sync 200 250 mousemove --sync 210 255"));
+  ASSERT_TRUE(
+      testsupport::RunXdotool("mousemove --sync 150 150 mousemove --sync 200 250 mousemove --sync 210 255"));
   ASSERT_TRUE(testsupport::RunXdotool("mouseup 1"));
   EXPECT_TRUE(WaitForLine(lab, "drop 上传 Upload"));
   // Esc closes the window and ends the program.

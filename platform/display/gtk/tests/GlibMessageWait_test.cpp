@@ -41,7 +41,8 @@ TEST(GlibMessageWait, GlibSourcesRunWhileGetMessageWaits) {
   HWND hwnd = recorder.window.m_hWnd;
   // Only a GLib source can produce the message GetMessage waits for.
   g_timeout_add(
-      20, +[](gpointer target) -> gboolean {
+      20,
+      +[](gpointer target) -> gboolean {
         platform::PostMessage(static_cast<HWND>(target), kPing);
         return G_SOURCE_REMOVE;
       },
@@ -100,7 +101,8 @@ TEST(GlibMessageWait, ForeignGlibLoopDeliversOurMessagesAndTimersButLeavesTheQui
     platform::SendMessage(hwnd, kPing);
   });
   g_timeout_add(
-      60, +[](gpointer target) -> gboolean {
+      60,
+      +[](gpointer target) -> gboolean {
         platform::PostMessage(static_cast<HWND>(target), kStop);
         return G_SOURCE_REMOVE;
       },
@@ -126,7 +128,8 @@ TEST(GlibMessageWait, GlibKeepsRunningUnderAFloodOfPosts) {
   });
   std::atomic<int> ticks{0};
   guint source = g_timeout_add(
-      10, +[](gpointer count) -> gboolean {
+      10,
+      +[](gpointer count) -> gboolean {
         ++*static_cast<std::atomic<int>*>(count);
         return G_SOURCE_CONTINUE;
       },
@@ -155,13 +158,14 @@ TEST(GlibMessageWait, CrossThreadSendWaitsWithoutRunningGlibButAnswersSendsToUs)
   });
   ASSERT_TRUE(here.Create());
   HWND hereHwnd = here.m_hWnd;
-  windowtest::WindowThread other([&](platform::CWnd&, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    if (message != kPing) return std::nullopt;
-    // A send back to the waiting thread is answered during its wait...
-    LRESULT nested = platform::SendMessage(hereHwnd, kPing, 21);
-    // ...while GLib sources of that thread do not run.
-    return idleRan.load() ? -1 : nested;
-  });
+  windowtest::WindowThread other(
+      [&](platform::CWnd&, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != kPing) return std::nullopt;
+        // A send back to the waiting thread is answered during its wait...
+        LRESULT nested = platform::SendMessage(hereHwnd, kPing, 21);
+        // ...while GLib sources of that thread do not run.
+        return idleRan.load() ? -1 : nested;
+      });
   g_idle_add(
       +[](gpointer flag) -> gboolean {
         static_cast<std::atomic<bool>*>(flag)->store(true);
@@ -206,8 +210,8 @@ TEST(GlibMessageWait, ModalLoopInsideAGlibCallbackUnwindsInOrder) {
       },
       wnd.m_hWnd);
   EXPECT_EQ(platform::RunMessageLoop(), 0);
-  EXPECT_EQ(order, (std::vector<std::string>{"inner modal start 1", "inner modal start 2", "inner modal end 2",
-                                             "inner modal end 1"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"inner modal start 1", "inner modal start 2",
+                                             "inner modal end 2", "inner modal end 1"}));
 }
 
 }  // namespace
