@@ -3,15 +3,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <vector>
-
-extern char** environ;
 
 namespace testsupport {
 namespace {
@@ -26,13 +24,27 @@ struct Child {
   }
 };
 
-pid_t Spawn(std::vector<std::string> args, posix_spawn_file_actions_t* actions) {
+// Starts a program with its output thrown away and `keepFd` left open. The
+// child ends with the test program even when that one is killed (a watchdog
+// abort skips the destructors), so no server is left behind.
+pid_t Spawn(std::vector<std::string> args, int keepFd = -1) {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
+  pid_t parent = getpid();
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  // In the child only async-signal-safe calls until exec. NOTE: the signal
+  // comes when the forking thread ends; tests start the server from main.
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(127);
+  int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  dup2(null, 2);
+  for (int fd = 3; fd < 1024; ++fd)
+    if (fd != keepFd) close(fd);
+  execvp(argv[0], argv.data());
+  _exit(127);
 }
 
 // Reads the display number Xvfb writes to its -displayfd pipe once it accepts clients.
@@ -46,15 +58,9 @@ std::string ReadDisplayNumber(int fd) {
 std::string StartXvfb(Child& server) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return "";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   server.pid = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x800x24",
                       "-nolisten", "tcp", "-noreset"},
-                     &actions);
-  posix_spawn_file_actions_destroy(&actions);
+                     pipeFds[1]);
   close(pipeFds[1]);
   std::string number = server.pid > 0 ? ReadDisplayNumber(pipeFds[0]) : "";
   close(pipeFds[0]);
@@ -85,12 +91,7 @@ bool StartWindowManager() {
   static Child manager;
   if (manager.pid > 0) return true;
   if (UsePrivateDisplay().empty()) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  manager.pid = Spawn({"openbox", "--sm-disable"}, &actions);
-  posix_spawn_file_actions_destroy(&actions);
+  manager.pid = Spawn({"openbox", "--sm-disable"});
   return manager.pid > 0;
 }
 
