@@ -1,6 +1,8 @@
 // GDK input events as our mouse and keyboard messages.
 #include "platform/display/gtk/InputRouter.h"
 
+#include <gdk/gdkkeysyms.h>
+
 #include <cstdlib>
 
 #include "platform/display/gtk/KeyCodes.h"
@@ -151,25 +153,56 @@ bool InputRouter::OnLeave(TopLevelWindow&, const GdkEventCrossing& event) {
   return false;
 }
 
-bool InputRouter::OnKey(TopLevelWindow& top, const GdkEventKey& event) {
+HWND InputRouter::KeyTarget(TopLevelWindow& top) {
   HWND target = GetFocus();
   if (!target || GetTopLevelWindow(target) != top.hwnd()) target = top.hwnd();
-  if (!AcceptsInput(target)) return true;
+  return AcceptsInput(target) ? target : nullptr;
+}
+
+bool InputRouter::OnKey(TopLevelWindow& top, const GdkEventKey& event) {
+  HWND target = KeyTarget(top);
+  if (!target) return true;
   UINT vk = VirtualKeyOf(event.keyval);
   bool alt = (event.state & GDK_MOD1_MASK) != 0;
+  bool control = (event.state & GDK_CONTROL_MASK) != 0;
   LPARAM flags = 1 | (static_cast<LPARAM>(event.hardware_keycode & 0xFF) << 16);
   if (event.type == GDK_KEY_RELEASE) {
+    gtk_im_context_filter_keypress(top.inputMethod(), const_cast<GdkEventKey*>(&event));
     if (vk) PostMessage(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, flags | (LPARAM{3} << 30));
     return true;
   }
   if (vk) PostMessage(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
-  gunichar character = gdk_keyval_to_unicode(event.keyval);
-  if (event.keyval == GDK_KEY_Escape) character = 0x1B;
-  if (event.keyval == GDK_KEY_Return || event.keyval == GDK_KEY_KP_Enter) character = '\r';
-  if (event.keyval == GDK_KEY_BackSpace) character = 0x08;
-  if (character && !(event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)))
-    PostMessage(target, WM_CHAR, character, flags);
+  // The keys with a meaning of their own in dialogs and edits, and shortcuts,
+  // bypass the input method.
+  gunichar character = 0;
+  switch (event.keyval) {
+    case GDK_KEY_Escape:
+      character = 0x1B;
+      break;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      character = '\r';
+      break;
+    case GDK_KEY_BackSpace:
+      character = 0x08;
+      break;
+    case GDK_KEY_Tab:
+      character = '\t';
+      break;
+    default:
+      if (!control && !alt &&
+          gtk_im_context_filter_keypress(top.inputMethod(), const_cast<GdkEventKey*>(&event)))
+        return true;  // the characters come through OnText
+      character = control || alt ? 0 : gdk_keyval_to_unicode(event.keyval);
+  }
+  if (character) PostMessage(target, WM_CHAR, character, flags);
   return true;
+}
+
+void InputRouter::OnText(TopLevelWindow& top, const char* utf8) {
+  HWND target = KeyTarget(top);
+  if (!target || !g_utf8_validate(utf8, -1, nullptr)) return;
+  for (const char* p = utf8; *p; p = g_utf8_next_char(p)) PostMessage(target, WM_CHAR, g_utf8_get_char(p), 1);
 }
 
 bool InputRouter::Track(const TRACKMOUSEEVENT& track) {

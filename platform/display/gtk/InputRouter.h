@@ -26,6 +26,8 @@ class InputRouter {
   bool OnScroll(TopLevelWindow& top, const GdkEventScroll& event);
   bool OnLeave(TopLevelWindow& top, const GdkEventCrossing& event);
   bool OnKey(TopLevelWindow& top, const GdkEventKey& event);
+  // Text the input method produced: one WM_CHAR per character.
+  void OnText(TopLevelWindow& top, const char* utf8);
 
   bool Track(const TRACKMOUSEEVENT& track);
   // Hands the press that is going on to the window manager's move or resize.
@@ -37,6 +39,8 @@ class InputRouter {
   // The window that gets a mouse event at screen (x, y) over `top`, with the
   // point in its client coordinates.
   HWND Target(TopLevelWindow& top, POINT screen, POINT* local) const;
+  // The window that gets the keys of `top`: the focus when it is inside.
+  static HWND KeyTarget(TopLevelWindow& top);
   // After the pointer moved over `hwnd`: leave and hover tracking.
   void UpdateTracking(HWND hwnd, POINT screen, WPARAM keys);
   void SendLeave();

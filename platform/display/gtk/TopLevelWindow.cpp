@@ -100,7 +100,8 @@ TopLevelWindow::TopLevelWindow(HWND hwnd, GtkBackend& backend)
       window_(gtk_window_new(TypeOf(hwnd))),
       overlay_(gtk_overlay_new()),
       canvas_(gtk_drawing_area_new()),
-      fixed_(gtk_fixed_new()) {
+      fixed_(gtk_fixed_new()),
+      im_(gtk_im_multicontext_new()) {
   GtkWindow* window = GTK_WINDOW(window_);
   // Skins draw the whole window, frame and caption included.
   gtk_window_set_decorated(window, FALSE);
@@ -121,6 +122,8 @@ TopLevelWindow::TopLevelWindow(HWND hwnd, GtkBackend& backend)
   gtk_container_add(GTK_CONTAINER(window_), overlay_);
 
   g_signal_connect(canvas_, "draw", G_CALLBACK(&TopLevelWindow::OnDraw), this);
+  g_signal_connect(canvas_, "realize", G_CALLBACK(&TopLevelWindow::OnRealize), this);
+  g_signal_connect(im_, "commit", G_CALLBACK(&TopLevelWindow::OnCommit), this);
   g_signal_connect(canvas_, "button-press-event", G_CALLBACK(&TopLevelWindow::OnButton), this);
   g_signal_connect(canvas_, "button-release-event", G_CALLBACK(&TopLevelWindow::OnButton), this);
   g_signal_connect(canvas_, "motion-notify-event", G_CALLBACK(&TopLevelWindow::OnMotion), this);
@@ -151,6 +154,9 @@ TopLevelWindow::TopLevelWindow(HWND hwnd, GtkBackend& backend)
 TopLevelWindow::~TopLevelWindow() {
   g_signal_handlers_disconnect_by_data(canvas_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
+  g_signal_handlers_disconnect_by_data(im_, this);
+  gtk_im_context_set_client_window(im_, nullptr);
+  g_object_unref(im_);
   gtk_widget_destroy(window_);
   if (shape_) DeleteObject(shape_);
 }
@@ -268,6 +274,14 @@ void TopLevelWindow::SetCursor(int cursorId) {
   if (cursor) g_object_unref(cursor);
 }
 
+void TopLevelWindow::OnRealize(GtkWidget* canvas, gpointer self) {
+  gtk_im_context_set_client_window(Self(self)->im_, gtk_widget_get_window(canvas));
+}
+
+void TopLevelWindow::OnCommit(GtkIMContext*, gchar* text, gpointer self) {
+  Self(self)->backend_.Router().OnText(*Self(self), text);
+}
+
 gboolean TopLevelWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
   PaintWindowTree(Self(self)->hwnd_, cr);
   ++Self(self)->drawCount_;
@@ -318,6 +332,10 @@ gboolean TopLevelWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
 
 gboolean TopLevelWindow::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self) {
   HWND hwnd = Self(self)->hwnd_;
+  if (event->in)
+    gtk_im_context_focus_in(Self(self)->im_);
+  else
+    gtk_im_context_focus_out(Self(self)->im_);
   SendMessage(hwnd, WM_ACTIVATE, event->in ? WA_ACTIVE : WA_INACTIVE, 0);
   HWND focus = GetFocus();
   bool focusInside = focus && GetTopLevelWindow(focus) == hwnd;

@@ -24,6 +24,8 @@ class TopLevelWindow {
   GtkWindow* window() const { return GTK_WINDOW(window_); }
   GtkWidget* canvas() const { return canvas_; }
   GtkFixed* nativeLayer() const { return GTK_FIXED(fixed_); }
+  // The input method of the window (Chinese and composed characters).
+  GtkIMContext* inputMethod() const { return im_; }
 
   // Applies an SW_* command.
   void Show(int command);
@@ -60,6 +62,8 @@ class TopLevelWindow {
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
   static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  static void OnRealize(GtkWidget*, gpointer self);
+  static void OnCommit(GtkIMContext*, gchar* text, gpointer self);
   static void OnDropReceived(GtkWidget*, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
                              guint info, guint time, gpointer self);
 
@@ -69,6 +73,7 @@ class TopLevelWindow {
   GtkWidget* overlay_;
   GtkWidget* canvas_;
   GtkWidget* fixed_;
+  GtkIMContext* im_;
   HRGN shape_ = nullptr;
   int cursorId_ = 0;
   unsigned drawCount_ = 0;
