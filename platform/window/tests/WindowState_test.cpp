@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/window/Cursor.h"
 #include "platform/window/DialogKeys.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
@@ -173,6 +174,37 @@ TEST(DialogKeys, EnterEscAndTabAreTheDialogsOwn) {
   EXPECT_EQ(platform::GetFocus(), stop2.m_hWnd);
   platform::IsDialogMessage(dialog.m_hWnd, MSG{stop2.m_hWnd, WM_KEYDOWN, VK_TAB, 0, 0});
   EXPECT_EQ(platform::GetFocus(), stop.m_hWnd) << "Tab wraps around";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Cursors, DefaultHandlingShowsSizingArrowsOverEdgesAndLetsParentsDecide) {
+  struct Case {
+    LRESULT hit;
+    bool parentSetsHand;
+    int expected;
+  };
+  const Case cases[] = {
+      {HTCLIENT, false, IDC_ARROW},      {HTBOTTOMRIGHT, false, IDC_SIZENWSE}, {HTLEFT, false, IDC_SIZEWE},
+      {HTTOPRIGHT, false, IDC_SIZENESW}, {HTCLIENT, true, IDC_HAND},
+  };
+  for (const Case& c : cases) {
+    LambdaWnd parent([&](platform::CWnd&, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (message != WM_SETCURSOR || !c.parentSetsHand) return std::nullopt;
+      platform::SetCursor(platform::LoadCursor(nullptr, IDC_HAND));
+      return 1;
+    });
+    LambdaWnd child;
+    ASSERT_TRUE(parent.Create());
+    ASSERT_TRUE(child.Create(parent.m_hWnd));
+    platform::SetCursor(nullptr);
+    platform::SendMessage(child.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(child.m_hWnd),
+                          MAKELPARAM(static_cast<int>(c.hit), WM_MOUSEMOVE));
+    EXPECT_EQ(platform::CursorId(platform::GetCursor()), c.expected) << c.hit;
+  }
+  EXPECT_EQ(platform::LoadCursor(nullptr, 12345), nullptr);
 }
 
 }  // namespace
