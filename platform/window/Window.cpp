@@ -109,12 +109,16 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   record->exStyle = exStyle;
   record->id = id;
   record->rect = RECT{x, y, x + width, y + height};
-  record->parent = parent;
+  // A window without WS_CHILD is a top-level window; the window named as its
+  // parent owns it instead (a dialog and the window it belongs to).
+  bool owned = parent && !(style & WS_CHILD);
+  record->parent = owned ? nullptr : parent;
+  record->ownerWindow = owned ? parent : nullptr;
   record->text = windowName ? windowName : "";
   record->owner = queue;
   HWND hwnd = detail::AddWindow(record);
   if (!hwnd) return nullptr;
-  if (parentRecord) {
+  if (parentRecord && !owned) {
     auto lock = detail::LockTable();
     parentRecord->children.push_back(hwnd);
   }
@@ -149,6 +153,9 @@ bool DestroyWindow(HWND hwnd) {
   if (!record || !OwnedByCallingThread(*record)) return false;
   if (record->destroying) return true;  // already on its way (a handler destroyed it again)
   record->owner->RefusePosts(record->destroying);
+  // Windows it owns go first, as they cannot outlive their owner.
+  for (HWND owned : detail::WindowsOwnedBy(record->owner.get()))
+    if (GetWindowOwner(owned) == hwnd) DestroyWindow(owned);
   record->proc(hwnd, WM_DESTROY, 0, 0);
   std::vector<HWND> children;
   {
@@ -170,6 +177,11 @@ HWND GetParent(HWND hwnd) {
   if (!record) return nullptr;
   auto lock = detail::ReadLockTable();
   return record->parent;
+}
+
+HWND GetWindowOwner(HWND hwnd) {
+  std::shared_ptr<WindowRecord> record = FindWindow(hwnd);
+  return record ? record->ownerWindow : nullptr;
 }
 
 HWND GetTopLevelWindow(HWND hwnd) {

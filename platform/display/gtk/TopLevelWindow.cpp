@@ -107,6 +107,11 @@ TopLevelWindow::TopLevelWindow(HWND hwnd, GtkBackend& backend)
   gtk_window_set_decorated(window, FALSE);
   gtk_widget_set_app_paintable(window_, TRUE);
   gtk_window_set_title(window, GetWindowText(hwnd).c_str());
+  // An owned window (a dialog) stays above its owner and goes with it.
+  if (TopLevelWindow* owner = backend.Find(GetWindowOwner(hwnd))) {
+    gtk_window_set_transient_for(window, owner->window());
+    gtk_window_set_destroy_with_parent(window, TRUE);
+  }
   if (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) {
     gtk_window_set_skip_taskbar_hint(window, TRUE);
     gtk_window_set_skip_pager_hint(window, TRUE);

@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "platform/display/ClickTracker.h"
+#include "platform/display/gtk/GtkBackend.h"
+#include "platform/display/gtk/TopLevelWindow.h"
 #include "platform/display/tests/ScreenWindows.h"
 #include "platform/window/DialogKeys.h"
 #include "platform/window/Messaging.h"
@@ -180,9 +182,14 @@ TEST_F(InputTest, ModalLoopDisablesItsOwnerAndTakesEnterAndEscAsCommands) {
     });
     ASSERT_TRUE(owner.Create(nullptr, RECT{50, 50, 450, 350}));
     ASSERT_TRUE(testsupport::ShowAndWait(owner.m_hWnd));
-    ASSERT_TRUE(dialog.Create(nullptr, RECT{150, 150, 300, 250}, 0, 0, WS_EX_TOOLWINDOW));
+    ASSERT_TRUE(dialog.CreateEx(WS_EX_TOOLWINDOW, platform::CWnd::RegisterWndClass(0), "dialog", WS_POPUP,
+                                RECT{150, 150, 300, 250}, owner.m_hWnd, 0));
     platform::EnableWindow(owner.m_hWnd, false);
     ASSERT_TRUE(testsupport::ShowAndWait(dialog.m_hWnd));
+    // The owner is the dialog's transient parent: it stays above it.
+    auto* backend = platform::gtk::GtkBackend::Instance();
+    EXPECT_EQ(gtk_window_get_transient_for(backend->Find(dialog.m_hWnd)->window()),
+              backend->Find(owner.m_hWnd)->window());
 
     // A click on the owner while the dialog runs is lost; the key ends the dialog.
     InjectButton(owner.m_hWnd, 10, 10, 1, true, 10);

@@ -208,3 +208,29 @@ TEST(Cursors, DefaultHandlingShowsSizingArrowsOverEdgesAndLetsParentsDecide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OwnedWindows, APopupWithAParentIsATopLevelWindowThatGoesFirst) {
+  std::vector<std::string> destroyed;
+  auto logger = [&](const char* name) {
+    return [&destroyed, name](platform::CWnd&, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (message == WM_DESTROY) destroyed.push_back(name);
+      return std::nullopt;
+    };
+  };
+  LambdaWnd owner(logger("owner")), dialog(logger("dialog"));
+  ASSERT_TRUE(owner.Create());
+  ASSERT_TRUE(dialog.CreateEx(WS_EX_TOOLWINDOW, platform::CWnd::RegisterWndClass(0), "dialog", WS_POPUP,
+                              RECT{0, 0, 50, 50}, owner.m_hWnd, 0));
+  EXPECT_EQ(platform::GetParent(dialog.m_hWnd), nullptr);
+  EXPECT_EQ(platform::GetWindowOwner(dialog.m_hWnd), owner.m_hWnd);
+  EXPECT_EQ(platform::GetTopLevelWindow(dialog.m_hWnd), dialog.m_hWnd);
+  EXPECT_TRUE(platform::GetChildWindows(owner.m_hWnd).empty());
+  HWND dialogHandle = dialog.m_hWnd;
+  owner.DestroyWindow();
+  EXPECT_FALSE(platform::IsWindow(dialogHandle));
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"dialog", "owner"}));
+}
+
+}  // namespace
