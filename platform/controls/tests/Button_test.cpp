@@ -1,0 +1,238 @@
+// Buttons driven through their messages as the display delivers input: clicks,
+// keys, check boxes, radio groups, owner drawing, and a golden picture of the
+// drawn controls in their states.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/controls/Button.h"
+#include "platform/controls/PrintWindow.h"
+#include "platform/controls/ProgressCtrl.h"
+#include "platform/controls/Static.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/DeviceContext.h"
+#include "platform/draw/DrawObjects.h"
+#include "platform/draw/Shapes.h"
+#include "platform/window/Messaging.h"
+#include "platform/window/WindowState.h"
+#include "tools/testsupport/GoldenImage.h"
+
+namespace platform {
+namespace {
+
+class PinnedFonts : public ::testing::Environment {
+ public:
+  void SetUp() override { setenv("FONTCONFIG_FILE", TESSEL_SOURCE_DIR "/platform/draw/testdata/fonts.conf", 1); }
+};
+::testing::Environment* const kPinnedFonts = ::testing::AddGlobalTestEnvironment(new PinnedFonts);
+
+// A dialog-like parent that records the commands and owner-draw requests of its children.
+class CParent : public CWnd {
+ public:
+  CParent() { CreateEx(0, RegisterWndClass(0), "parent", WS_VISIBLE, RECT{0, 0, 360, 220}, nullptr, 0); }
+  ~CParent() override { DestroyWindow(); }
+
+  struct Command {
+    int id;
+    int code;
+    HWND from;
+  };
+  std::vector<Command> commands;
+  std::vector<DRAWITEMSTRUCT> drawn;
+  bool drawOwnerDrawn = true;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND) {
+      commands.push_back({static_cast<int>(LOWORD(wParam)), static_cast<int>(HIWORD(wParam)),
+                          reinterpret_cast<HWND>(lParam)});
+      return 0;
+    }
+    if (message == WM_DRAWITEM) {
+      drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+      return drawOwnerDrawn ? 1 : 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+void Click(HWND button, int x = 5, int y = 5) {
+  SendMessage(button, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  SendMessage(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  SendMessage(button, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+TEST(ButtonTest, AClickNotifiesTheParentOnceAndOnlyWhenReleasedInside) {
+  CParent parent;
+  CButton ok;
+  ASSERT_TRUE(ok.Create("确定", BS_DEFPUSHBUTTON | WS_VISIBLE | WS_TABSTOP, RECT{10, 10, 90, 34}, parent.m_hWnd, 1));
+  Click(ok.m_hWnd);
+  ASSERT_EQ(parent.commands.size(), 1u);
+  EXPECT_EQ(parent.commands[0].id, 1);
+  EXPECT_EQ(parent.commands[0].code, static_cast<int>(BN_CLICKED));
+  EXPECT_EQ(parent.commands[0].from, ok.m_hWnd);
+  EXPECT_EQ(GetFocus(), ok.m_hWnd);
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  // Pressed inside, released outside (the button holds the capture meanwhile).
+  SendMessage(ok.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(GetCapture(), ok.m_hWnd);
+  SendMessage(ok.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 5));
+  EXPECT_FALSE(ok.State().pressed);
+  SendMessage(ok.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(200, 5));
+  EXPECT_EQ(parent.commands.size(), 1u);
+
+  // Keys: Space on release, Enter at once; nothing while disabled.
+  SendMessage(ok.m_hWnd, WM_KEYDOWN, VK_SPACE);
+  EXPECT_EQ(parent.commands.size(), 1u);
+  SendMessage(ok.m_hWnd, WM_KEYUP, VK_SPACE);
+  SendMessage(ok.m_hWnd, WM_KEYDOWN, VK_RETURN);
+  EXPECT_EQ(parent.commands.size(), 3u);
+  EnableWindow(ok.m_hWnd, false);
+  Click(ok.m_hWnd);
+  SendMessage(ok.m_hWnd, BM_CLICK);
+  EXPECT_EQ(parent.commands.size(), 3u);
+}
+
+TEST(ButtonTest, AutomaticCheckBoxesToggleAndRadioButtonsKeepOneCheckedPerGroup) {
+  CParent parent;
+  CButton box, a, b, c, other;
+  box.Create("记住密码", BS_AUTOCHECKBOX | WS_VISIBLE, RECT{10, 10, 120, 26}, parent.m_hWnd, 10);
+  a.Create("加密", BS_AUTORADIOBUTTON | WS_VISIBLE | WS_GROUP, RECT{10, 40, 120, 56}, parent.m_hWnd, 11);
+  b.Create("不加密", BS_AUTORADIOBUTTON | WS_VISIBLE, RECT{10, 60, 120, 76}, parent.m_hWnd, 12);
+  c.Create("其他", BS_AUTORADIOBUTTON | WS_VISIBLE, RECT{10, 80, 120, 96}, parent.m_hWnd, 13);
+  other.Create("另一组", BS_AUTORADIOBUTTON | WS_VISIBLE | WS_GROUP, RECT{10, 100, 120, 116}, parent.m_hWnd, 14);
+
+  Click(box.m_hWnd);
+  EXPECT_EQ(box.GetCheck(), BST_CHECKED);
+  Click(box.m_hWnd);
+  EXPECT_EQ(box.GetCheck(), BST_UNCHECKED);
+
+  other.SetCheck(BST_CHECKED);
+  Click(a.m_hWnd);
+  Click(b.m_hWnd);
+  EXPECT_EQ(a.GetCheck(), BST_UNCHECKED);
+  EXPECT_EQ(b.GetCheck(), BST_CHECKED);
+  EXPECT_EQ(other.GetCheck(), BST_CHECKED);  // another group
+
+  // Arrow keys move focus and check within the group, wrapping at its end.
+  SendMessage(b.m_hWnd, WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(GetFocus(), c.m_hWnd);
+  EXPECT_EQ(c.GetCheck(), BST_CHECKED);
+  EXPECT_EQ(b.GetCheck(), BST_UNCHECKED);
+  SendMessage(c.m_hWnd, WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(GetFocus(), a.m_hWnd);
+  EXPECT_EQ(other.GetCheck(), BST_CHECKED);
+  EXPECT_EQ(SendMessage(a.m_hWnd, WM_GETDLGCODE) & DLGC_RADIOBUTTON, DLGC_RADIOBUTTON);
+}
+
+// A button that draws itself when the parent leaves WM_DRAWITEM unanswered.
+class COwnButton : public CButton {
+ public:
+  int selfDrawn = 0;
+  UINT lastState = 0;
+
+ protected:
+  void DrawItem(DRAWITEMSTRUCT* item) override {
+    ++selfDrawn;
+    lastState = item->itemState;
+    FillSolidRect(item->hDC, item->rcItem, RGB(0x20, 0x80, 0x20));
+  }
+};
+
+TEST(ButtonTest, OwnerDrawnButtonsAskTheParentThenThemselves) {
+  CParent parent;
+  COwnButton button;
+  button.Create("用户登录", BS_OWNERDRAW | WS_VISIBLE, RECT{0, 0, 40, 20}, parent.m_hWnd, 32006);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 40, 20);
+  HBITMAP old = SelectObject(dc, bitmap);
+
+  SendMessage(button.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  PrintWindowTree(button.m_hWnd, dc);
+  ASSERT_EQ(parent.drawn.size(), 1u);
+  EXPECT_EQ(parent.drawn[0].CtlType, ODT_BUTTON);
+  EXPECT_EQ(parent.drawn[0].CtlID, 32006u);
+  EXPECT_EQ(parent.drawn[0].itemState & (ODS_SELECTED | ODS_FOCUS), ODS_SELECTED | ODS_FOCUS);
+  EXPECT_EQ(button.selfDrawn, 0);
+
+  parent.drawOwnerDrawn = false;
+  SendMessage(button.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  EnableWindow(button.m_hWnd, false);
+  PrintWindowTree(button.m_hWnd, dc);
+  EXPECT_EQ(button.selfDrawn, 1);
+  EXPECT_EQ(button.lastState & (ODS_DISABLED | ODS_SELECTED), ODS_DISABLED);
+  FlushBitmap(bitmap);
+  int stride = 0;
+  const std::uint8_t* bits = GetBitmapBits(bitmap, &stride);
+  EXPECT_EQ(bits[10 * stride + 10 * 4 + 1], 0x80);  // green of the button's own fill
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+TEST(ProgressCtrlTest, PositionsStayInsideTheRangeAndStepsWrap) {
+  CParent parent;
+  CProgressCtrl bar;
+  bar.Create(WS_VISIBLE, RECT{0, 0, 100, 12}, parent.m_hWnd, 1000);
+  bar.SetRange(0, 100);
+  bar.SetStep(1);
+  EXPECT_EQ(bar.SetPos(150), 0);
+  EXPECT_EQ(bar.GetPos(), 100);
+  bar.StepIt();
+  EXPECT_EQ(bar.GetPos(), 1);
+  bar.SetPos(-5);
+  EXPECT_EQ(bar.GetPos(), 0);
+}
+
+// Every drawn control in its states, painted as the display would.
+TEST(ControlGalleryTest, DrawnControlsMatchTheirPicture) {
+  CParent parent;
+  std::vector<std::unique_ptr<CButton>> buttons;
+  auto add = [&](const char* text, DWORD style, RECT rect) {
+    buttons.push_back(std::make_unique<CButton>());
+    buttons.back()->Create(text, style | WS_VISIBLE, rect, parent.m_hWnd, static_cast<UINT>(buttons.size()));
+    return buttons.back()->m_hWnd;
+  };
+  add("确定", BS_DEFPUSHBUTTON, RECT{10, 10, 90, 34});
+  HWND hover = add("取消", BS_PUSHBUTTON, RECT{100, 10, 180, 34});
+  HWND pressed = add("是(&Y)", BS_PUSHBUTTON, RECT{190, 10, 270, 34});
+  HWND disabled = add("否(&N)", BS_PUSHBUTTON, RECT{280, 10, 350, 34});
+  HWND checked = add("自动登录", BS_AUTOCHECKBOX, RECT{10, 50, 120, 70});
+  add("记住密码", BS_AUTOCHECKBOX, RECT{130, 50, 240, 70});
+  HWND disabled_box = add("保留原图", BS_AUTOCHECKBOX, RECT{250, 50, 350, 70});
+  HWND radio = add("加密", BS_AUTORADIOBUTTON | WS_GROUP, RECT{10, 80, 120, 100});
+  add("不加密", BS_AUTORADIOBUTTON, RECT{130, 80, 240, 100});
+  CStatic label;
+  label.Create("已下载1.50KB(30%).", SS_LEFT | WS_VISIBLE, RECT{10, 110, 350, 130}, parent.m_hWnd, 20);
+  CProgressCtrl bar;
+  bar.Create(WS_VISIBLE, RECT{10, 140, 350, 156}, parent.m_hWnd, 1000);
+  bar.SetPos(40);
+
+  SendMessage(hover, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  SendMessage(pressed, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EnableWindow(disabled, false);
+  SendMessage(checked, BM_SETCHECK, BST_CHECKED);
+  SendMessage(disabled_box, BM_SETCHECK, BST_CHECKED);
+  EnableWindow(disabled_box, false);
+  SendMessage(radio, BM_SETCHECK, BST_CHECKED);
+
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 360, 170);
+  HBITMAP old = SelectObject(dc, bitmap);
+  FillSolidRect(dc, RECT{0, 0, 360, 170}, RGB(255, 255, 255));
+  PrintWindowTree(parent.m_hWnd, dc);
+  FlushBitmap(bitmap);
+  int stride = 0;
+  const std::uint8_t* bits = GetBitmapBits(bitmap, &stride);
+  EXPECT_TRUE(testsupport::MatchesGoldenImage(bits, 360, 170, stride,
+                                              TESSEL_TESTDATA_DIR "/golden/control_states.png", 8, 40));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+}  // namespace
+}  // namespace platform
