@@ -2,13 +2,19 @@
 // with the values the product's windows are written against.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/draw/DrawTypes.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowTypes.h"
 
 namespace platform {
 
+// Results of dialogs.
+using INT_PTR = std::intptr_t;
+
 // Messages every control may be asked.
+constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETFONT = 0x0031;
