@@ -22,7 +22,8 @@ bool PrintWindowTree(HWND hwnd, HDC dc, int x, int y) {
   SendMessage(hwnd, WM_PAINT);
   ClearPaintRedirect();
   for (HWND child : GetChildWindows(hwnd)) {
-    if (!IsWindowVisible(child)) continue;
+    // The child's own style: the window being printed need not be on the screen.
+    if (!(GetWindowLong(child, GWL_STYLE) & WS_VISIBLE)) continue;
     RECT rect;
     GetWindowRect(child, &rect);
     PrintWindowTree(child, dc, rect.left, rect.top);

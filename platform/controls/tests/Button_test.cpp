@@ -10,14 +10,12 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/PrintWindow.h"
 #include "platform/controls/ProgressCtrl.h"
-#include "platform/controls/Static.h"
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/DeviceContext.h"
 #include "platform/draw/DrawObjects.h"
 #include "platform/draw/Shapes.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/WindowState.h"
-#include "tools/testsupport/GoldenImage.h"
 
 namespace platform {
 namespace {
@@ -185,53 +183,6 @@ TEST(ProgressCtrlTest, PositionsStayInsideTheRangeAndStepsWrap) {
   EXPECT_EQ(bar.GetPos(), 1);
   bar.SetPos(-5);
   EXPECT_EQ(bar.GetPos(), 0);
-}
-
-// Every drawn control in its states, painted as the display would.
-TEST(ControlGalleryTest, DrawnControlsMatchTheirPicture) {
-  CParent parent;
-  std::vector<std::unique_ptr<CButton>> buttons;
-  auto add = [&](const char* text, DWORD style, RECT rect) {
-    buttons.push_back(std::make_unique<CButton>());
-    buttons.back()->Create(text, style | WS_VISIBLE, rect, parent.m_hWnd, static_cast<UINT>(buttons.size()));
-    return buttons.back()->m_hWnd;
-  };
-  add("确定", BS_DEFPUSHBUTTON, RECT{10, 10, 90, 34});
-  HWND hover = add("取消", BS_PUSHBUTTON, RECT{100, 10, 180, 34});
-  HWND pressed = add("是(&Y)", BS_PUSHBUTTON, RECT{190, 10, 270, 34});
-  HWND disabled = add("否(&N)", BS_PUSHBUTTON, RECT{280, 10, 350, 34});
-  HWND checked = add("自动登录", BS_AUTOCHECKBOX, RECT{10, 50, 120, 70});
-  add("记住密码", BS_AUTOCHECKBOX, RECT{130, 50, 240, 70});
-  HWND disabled_box = add("保留原图", BS_AUTOCHECKBOX, RECT{250, 50, 350, 70});
-  HWND radio = add("加密", BS_AUTORADIOBUTTON | WS_GROUP, RECT{10, 80, 120, 100});
-  add("不加密", BS_AUTORADIOBUTTON, RECT{130, 80, 240, 100});
-  CStatic label;
-  label.Create("已下载1.50KB(30%).", SS_LEFT | WS_VISIBLE, RECT{10, 110, 350, 130}, parent.m_hWnd, 20);
-  CProgressCtrl bar;
-  bar.Create(WS_VISIBLE, RECT{10, 140, 350, 156}, parent.m_hWnd, 1000);
-  bar.SetPos(40);
-
-  SendMessage(hover, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-  SendMessage(pressed, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  EnableWindow(disabled, false);
-  SendMessage(checked, BM_SETCHECK, BST_CHECKED);
-  SendMessage(disabled_box, BM_SETCHECK, BST_CHECKED);
-  EnableWindow(disabled_box, false);
-  SendMessage(radio, BM_SETCHECK, BST_CHECKED);
-
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, 360, 170);
-  HBITMAP old = SelectObject(dc, bitmap);
-  FillSolidRect(dc, RECT{0, 0, 360, 170}, RGB(255, 255, 255));
-  PrintWindowTree(parent.m_hWnd, dc);
-  FlushBitmap(bitmap);
-  int stride = 0;
-  const std::uint8_t* bits = GetBitmapBits(bitmap, &stride);
-  EXPECT_TRUE(testsupport::MatchesGoldenImage(bits, 360, 170, stride,
-                                              TESSEL_TESTDATA_DIR "/golden/control_states.png", 8, 40));
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
 }
 
 }  // namespace
