@@ -116,7 +116,10 @@ bool CDialog::CreateWindowAndControls() {
 void CDialog::ShowAndFocus() {
   ShowWindow(m_hWnd, SW_SHOW);
   // NOTE: after showing, since showing a window may move the focus to it.
-  if (!focusFirst_) return;
+  if (focusFirst_) FocusFirstTabStop();
+}
+
+void CDialog::FocusFirstTabStop() {
   for (const auto& control : controls_) {
     DWORD style = static_cast<DWORD>(GetWindowLong(control->m_hWnd, GWL_STYLE));
     if ((style & WS_TABSTOP) && !(style & WS_DISABLED)) {
@@ -228,6 +231,10 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       OnCancel();
+      return 0;
+    case WM_SETFOCUS:
+      // The dialog itself was activated: the focus belongs on a control.
+      FocusFirstTabStop();
       return 0;
     case WM_ERASEBKGND:
       return 1;

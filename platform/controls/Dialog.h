@@ -49,6 +49,7 @@ class CDialog : public CWnd {
  private:
   bool CreateWindowAndControls();
   void ShowAndFocus();
+  void FocusFirstTabStop();
   void PlaceOverOwner(int width, int height, RECT* rect) const;
   void PaintTitleBar(HDC dc, const RECT& client);
   RECT CloseBox() const;
