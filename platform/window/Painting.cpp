@@ -56,6 +56,12 @@ bool EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   return true;
 }
 
+bool SetWindowRgn(HWND hwnd, HRGN region, bool redraw) {
+  if (!IsWindow(hwnd)) return false;
+  IWindowBackend* backend = GetWindowBackend();
+  return backend && backend->OnWindowRegion(hwnd, region, redraw);
+}
+
 bool ScrollWindow(HWND hwnd, LONG dx, LONG dy) {
   if (!IsWindow(hwnd)) return false;
   for (HWND child : GetChildWindows(hwnd)) {

@@ -21,6 +21,11 @@ struct PAINTSTRUCT {
 // Starts painting in WM_PAINT; end with EndPaint. The HDC is valid until then.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 bool EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+// Gives a top-level window a shape: only the pixels of `region` (window
+// coordinates) show and take the mouse; null restores the rectangle. On
+// success the display owns the region and frees it when it is replaced or
+// the window goes; false (no display shows the window) leaves it with the caller.
+bool SetWindowRgn(HWND hwnd, HRGN region, bool redraw = true);
 // Moves a window's contents by (dx, dy): its child windows move along and
 // the window is painted again.
 bool ScrollWindow(HWND hwnd, LONG dx, LONG dy);

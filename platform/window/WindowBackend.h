@@ -47,6 +47,8 @@ class IWindowBackend {
   virtual HDC OnBeginPaint(HWND, PAINTSTRUCT*) { return nullptr; }
   // EndPaint: frees what OnBeginPaint handed out.
   virtual void OnEndPaint(HWND, const PAINTSTRUCT&) {}
+  // SetWindowRgn: true when the backend took the region (null: none).
+  virtual bool OnWindowRegion(HWND, HRGN, bool /*redraw*/) { return false; }
   // Paint what is waiting to be painted in the window now.
   virtual void OnUpdateWindow(HWND) {}
 };

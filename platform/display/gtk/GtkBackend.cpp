@@ -169,6 +169,16 @@ void GtkBackend::OnUpdateWindow(HWND hwnd) {
   if (TopLevelWindow* top = FindForWindow(hwnd)) top->Update();
 }
 
+bool GtkBackend::OnWindowRegion(HWND hwnd, HRGN region, bool redraw) {
+  if (!Displays(hwnd) || GetParent(hwnd)) return false;
+  // A window not on the screen yet gets its GTK window now, hidden, to hold the shape.
+  TopLevelWindow* top = Find(hwnd);
+  if (!top) top = topLevels_.emplace(hwnd, std::make_unique<TopLevelWindow>(hwnd, *this)).first->second.get();
+  top->SetShape(region);
+  if (redraw) top->InvalidateAll();
+  return true;
+}
+
 HDC GtkBackend::OnBeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
   const PaintInProgress* current = OnDisplayThread() ? CurrentPaint(hwnd) : nullptr;
   if (!current) return nullptr;

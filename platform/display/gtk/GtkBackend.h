@@ -52,6 +52,7 @@ class GtkBackend final : public IWindowBackend {
   void OnCaptureChanged(HWND hwnd) override;
   void OnInvalidate(HWND hwnd, const RECT* rect) override;
   void OnUpdateWindow(HWND hwnd) override;
+  bool OnWindowRegion(HWND hwnd, HRGN region, bool redraw) override;
   HDC OnBeginPaint(HWND hwnd, PAINTSTRUCT* paint) override;
   void OnEndPaint(HWND hwnd, const PAINTSTRUCT& paint) override;
   bool OnTrackMouse(const TRACKMOUSEEVENT& track) override;

@@ -5,6 +5,8 @@
 
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/display/gtk/WindowPainter.h"
+#include "platform/draw/CairoDeviceContext.h"
+#include "platform/draw/DrawObjects.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
@@ -135,6 +137,17 @@ TopLevelWindow::~TopLevelWindow() {
   g_signal_handlers_disconnect_by_data(canvas_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(window_);
+  if (shape_) DeleteObject(shape_);
+}
+
+void TopLevelWindow::SetShape(HRGN region) {
+  if (shape_ && shape_ != region) DeleteObject(shape_);
+  shape_ = region;
+  cairo_region_t* cairoRegion = region ? GetRegionCairo(region) : nullptr;
+  // NOTE: edges stay one bit deep, as window regions are: no antialiased
+  // shapes, so a cut corner shows exactly the pixels left out.
+  gtk_widget_shape_combine_region(window_, cairoRegion);
+  gtk_widget_input_shape_combine_region(window_, cairoRegion);
 }
 
 void TopLevelWindow::Show(int command) {

@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/draw/DrawTypes.h"
 #include "platform/window/WindowMessages.h"
 
 namespace platform::gtk {
@@ -40,6 +41,9 @@ class TopLevelWindow {
   void ApplySizeLimits();
   // Lets the window manager move (HTCAPTION) or size (borders) the window.
   void BeginMoveOrSize(LRESULT hitTest, gint button, double rootX, double rootY, guint32 time);
+  // Cuts the window to `region` (owned from now on; null: the full rectangle)
+  // for what shows and for what takes the mouse.
+  void SetShape(HRGN region);
   // Shows a named system cursor over the window.
   void SetCursor(int cursorId);
   // How many times the window has been drawn (for tests that wait for it).
@@ -63,6 +67,7 @@ class TopLevelWindow {
   GtkWidget* overlay_;
   GtkWidget* canvas_;
   GtkWidget* fixed_;
+  HRGN shape_ = nullptr;
   int cursorId_ = 0;
   unsigned drawCount_ = 0;
 };
