@@ -5,6 +5,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlLook.h"
 #include "platform/controls/DialogKeyboard.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/ProgressCtrl.h"
 #include "platform/controls/Static.h"
 #include "platform/display/Display.h"
@@ -100,6 +101,11 @@ bool CDialog::CreateWindowAndControls() {
       auto text = std::make_unique<CStatic>();
       made = text->Create(item.text, style, place, m_hWnd, item.id);
       control = std::move(text);
+    } else if (item.kind == DialogControl::kEdit) {
+      auto edit = std::make_unique<CEdit>();
+      made = edit->Create(style, place, m_hWnd, item.id);
+      if (made && !item.text.empty()) edit->SetWindowText(item.text);
+      control = std::move(edit);
     } else {
       auto bar = std::make_unique<CProgressCtrl>();
       made = bar->Create(style, place, m_hWnd, item.id);

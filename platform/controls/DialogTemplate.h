@@ -10,13 +10,13 @@
 
 namespace platform {
 
-enum class DialogControl { kButton, kStatic, kProgress };
+enum class DialogControl { kButton, kStatic, kProgress, kEdit };
 
 struct DialogItem {
   DialogControl kind = DialogControl::kStatic;
   std::string text;
   UINT id = 0;
-  // Control styles (BS_*, SS_*, WS_TABSTOP, WS_GROUP, WS_DISABLED); WS_CHILD
+  // Control styles (BS_*, SS_*, ES_*, WS_TABSTOP, WS_GROUP, WS_DISABLED); WS_CHILD
   // and WS_VISIBLE are added.
   DWORD style = 0;
   int x = 0, y = 0, width = 0, height = 0;

@@ -4,10 +4,13 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/controls/Button.h"
 #include "platform/controls/Dialog.h"
+#include "platform/controls/DialogKeyboard.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
@@ -87,6 +90,110 @@ TEST_F(ScreenControlsTest, AClickTogglesACheckBox) {
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.clicks, 1);
   EXPECT_TRUE(dialog.checked);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A dialog with a name field limited to 50 GBK bytes, a password field and
+// OK; `typing` runs once it is on the screen, then the dialog ends.
+class CFieldsDialog : public CDialog {
+ public:
+  CFieldsDialog(std::function<void(CFieldsDialog&)> typing)
+      : CDialog(Template(), nullptr), typing_(std::move(typing)) {}
+
+  static DialogTemplate Template() {
+    DialogTemplate login;
+    login.title = "登录";
+    login.width = 200;
+    login.height = 80;
+    login.items = {
+        {DialogControl::kEdit, "", 1102, WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 180, 14},
+        {DialogControl::kEdit, "", 1103, WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, 10, 30, 180, 14},
+        {DialogControl::kButton, "确定", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 140, 55, 50, 14},
+    };
+    return login;
+  }
+  void Type(UINT id, const std::u32string& text) {
+    for (char32_t ch : text) {
+      guint keyval = gdk_unicode_to_keyval(ch);
+      testsupport::InjectKey(m_hWnd, keyval, true);
+      testsupport::InjectKey(m_hWnd, keyval, false);
+    }
+    (void)id;
+  }
+  void Press(guint keyval) {
+    testsupport::InjectKey(m_hWnd, keyval, true);
+    testsupport::InjectKey(m_hWnd, keyval, false);
+  }
+  // Runs the dialog's own loop (with its keyboard) until `done` or 3 seconds.
+  bool PumpUntil(const std::function<bool()>& done) {
+    timedOut_ = false;
+    SetTimer(77, 3000);
+    MessageLoopHooks hooks;
+    HWND self = m_hWnd;
+    hooks.preTranslate = [self](MSG& msg) { return HandleDialogKeys(self, msg); };
+    RunModalLoop([&] { return !done() && !timedOut_; }, hooks);
+    KillTimer(77);
+    return done();
+  }
+  std::string name, password;
+  int okCommands = 0;
+
+ protected:
+  bool OnInitDialog() override {
+    platform::SendMessage(GetDlgItem(1102), EM_LIMITTEXT, 50);
+    return true;
+  }
+  void OnShownModal() override {
+    testsupport::ShowAndWait(m_hWnd);
+    typing_(*this);
+    name = platform::GetWindowText(GetDlgItem(1102));
+    password = platform::GetWindowText(GetDlgItem(1103));
+    EndDialog(IDCANCEL);
+  }
+  void OnOK() override {
+    ++okCommands;
+    PostMessage(WM_NULL);
+  }
+  void OnTimer(UINT_PTR id) override {
+    if (id == 77) timedOut_ = true;
+  }
+
+ private:
+  std::function<void(CFieldsDialog&)> typing_;
+  bool timedOut_ = false;
+};
+
+TEST_F(ScreenControlsTest, TypedChineseStopsAtFiftyBytesAndAsciiAtFifty) {
+  std::u32string chinese(26, U'相');
+  CFieldsDialog dialog([&](CFieldsDialog& d) { d.Type(1102, chinese); });
+  dialog.DoModal();
+  std::string expected;
+  for (int i = 0; i < 25; ++i) expected += "相";
+  EXPECT_EQ(dialog.name, expected);
+
+  CFieldsDialog ascii([&](CFieldsDialog& d) { d.Type(1102, std::u32string(51, U'a')); });
+  ascii.DoModal();
+  EXPECT_EQ(ascii.name, std::string(50, 'a'));
+}
+
+TEST_F(ScreenControlsTest, TabLeavesTheFieldForTheNextOneAndEnterPressesOk) {
+  CFieldsDialog dialog([&](CFieldsDialog& d) {
+    d.Type(1102, U"张三");
+    d.Press(GDK_KEY_Tab);
+    EXPECT_TRUE(d.PumpUntil([&] { return GetFocus() == d.GetDlgItem(1103); }));
+    d.Type(1103, U"密码x1");
+    d.Press(GDK_KEY_Return);
+    EXPECT_TRUE(d.PumpUntil([&] { return d.okCommands > 0; }));
+  });
+  dialog.DoModal();
+  EXPECT_EQ(dialog.name, "张三");
+  EXPECT_EQ(dialog.password, "密码x1");
+  EXPECT_EQ(dialog.okCommands, 1);
 }
 
 }  // namespace
