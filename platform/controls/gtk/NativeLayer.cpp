@@ -21,6 +21,13 @@ HWND PlaceholderOf(GtkWidget* widget) {
 
 gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer) {
   HWND placeholder = PlaceholderOf(widget);
+  // Alt with a letter or digit is a mnemonic of the dialog, never text.
+  guint upper = gdk_keyval_to_upper(event->keyval);
+  if ((event->state & GDK_MOD1_MASK) && IsWindow(placeholder) &&
+      ((upper >= GDK_KEY_A && upper <= GDK_KEY_Z) || (upper >= GDK_KEY_0 && upper <= GDK_KEY_9))) {
+    PostMessage(placeholder, WM_SYSKEYDOWN, upper, 1);
+    return TRUE;
+  }
   UINT vk = 0;
   switch (event->keyval) {
     case GDK_KEY_Tab:

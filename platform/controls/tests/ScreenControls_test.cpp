@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/controls/Button.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/Dialog.h"
 #include "platform/controls/DialogKeyboard.h"
 #include "platform/controls/Edit.h"
@@ -194,6 +195,69 @@ TEST_F(ScreenControlsTest, TabLeavesTheFieldForTheNextOneAndEnterPressesOk) {
   EXPECT_EQ(dialog.name, "张三");
   EXPECT_EQ(dialog.password, "密码x1");
   EXPECT_EQ(dialog.okCommands, 1);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// The album list of the album window: the user moves the selection with the keys.
+class CAlbumDialog : public CDialog {
+ public:
+  CAlbumDialog() : CDialog(Template(), nullptr) {}
+  static DialogTemplate Template() {
+    DialogTemplate album;
+    album.title = "选择专辑";
+    album.width = 200;
+    album.height = 60;
+    album.items = {{DialogControl::kButton, "确定", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 140, 40, 50, 14}};
+    return album;
+  }
+  int changes = 0;
+  int selected = -1;
+  std::string chosen;
+  CComboBox list;
+
+ protected:
+  bool OnInitDialog() override {
+    RECT place = MapDialogRect(10, 10, 180, 14);
+    place.top += kTitleHeight;
+    place.bottom += kTitleHeight;
+    list.Create(CBS_DROPDOWNLIST | WS_VISIBLE | WS_TABSTOP, place, m_hWnd, 32008);
+    for (const char* name : {"春天", "旅行", "家人"}) list.AddString(name);
+    list.SetCurSel(0);
+    return true;
+  }
+  void OnShownModal() override {
+    testsupport::ShowAndWait(m_hWnd);
+    platform::SetFocus(list.m_hWnd);
+    testsupport::PumpUntil([] { return false; }, 200);
+    // Through the X server, as a keyboard would: the focused list takes Down.
+    RECT rect;
+    GetWindowRect(list.m_hWnd, &rect);
+    POINT at{rect.left + 10, rect.top + 5};
+    ClientToScreen(m_hWnd, &at);
+    testsupport::RunXdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
+    testsupport::RunXdotool("key Down");
+    testsupport::PumpUntil([this] { return changes > 0; }, 2000);
+    selected = list.GetCurSel();
+    chosen = list.GetLBText(selected);
+    EndDialog(IDOK);
+  }
+  bool OnCommand(UINT id, UINT code, HWND) override {
+    if (id == 32008 && code == CBN_SELCHANGE) ++changes;
+    return id == 32008;
+  }
+};
+
+TEST_F(ScreenControlsTest, TheDropDownListReportsTheUsersChoice) {
+  CAlbumDialog dialog;
+  dialog.DoModal();
+  EXPECT_EQ(dialog.changes, 1);
+  EXPECT_EQ(dialog.selected, 1);
+  EXPECT_EQ(dialog.chosen, "旅行");
 }
 
 }  // namespace
