@@ -12,6 +12,10 @@
 #include "platform/controls/Dialog.h"
 #include "platform/controls/DialogKeyboard.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/ListCtrl.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/DrawObjects.h"
+#include "platform/draw/ImageList.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
@@ -258,6 +262,97 @@ TEST_F(ScreenControlsTest, TheDropDownListReportsTheUsersChoice) {
   EXPECT_EQ(dialog.changes, 1);
   EXPECT_EQ(dialog.selected, 1);
   EXPECT_EQ(dialog.chosen, "旅行");
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// The error list of the upload: two columns, thumbnails as row images.
+class CErrorListDialog : public CDialog {
+ public:
+  CErrorListDialog() : CDialog(Template(), nullptr), images(83, 83) {}
+  static DialogTemplate Template() {
+    DialogTemplate errors;
+    errors.title = "错误信息";
+    errors.width = 320;
+    errors.height = 200;
+    errors.items = {{DialogControl::kButton, "确定", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 260, 180, 50, 14}};
+    return errors;
+  }
+  CListCtrl list;
+  ImageList images;
+  std::vector<int> selected;
+  std::string screenshot;
+
+ protected:
+  bool OnInitDialog() override {
+    // Image 0: a white square; image 1: a "thumbnail" (a blue square on white).
+    for (COLORREF colour : {RGB(255, 255, 255), RGB(0x2F, 0x7B, 0xD8)}) {
+      std::uint8_t* bits = nullptr;
+      int stride = 0;
+      HBITMAP square = CreateBitmap32(83, 83, &bits, &stride);
+      for (int y = 0; y < 83; ++y) {
+        for (int x = 0; x < 83; ++x) {
+          bool inside = x >= 10 && x < 73 && y >= 20 && y < 63;
+          COLORREF c = inside ? colour : RGB(255, 255, 255);
+          std::uint8_t* p = bits + y * stride + x * 4;
+          p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c), p[3] = 255;
+        }
+      }
+      MarkBitmapDirty(square);
+      images.Add(square, nullptr);
+      DeleteObject(square);
+    }
+    RECT place = MapDialogRect(7, 7, 306, 168);
+    place.top += kTitleHeight;
+    place.bottom += kTitleHeight;
+    list.Create(LVS_REPORT | LVS_SINGLESEL | WS_VISIBLE | WS_TABSTOP, place, m_hWnd, 10);
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    list.SetImageList(&images, LVSIL_SMALL);
+    list.InsertColumn(0, "图片", LVCFMT_LEFT, 90);
+    list.InsertColumn(1, "错误信息", LVCFMT_LEFT, 350);
+    list.InsertItem(0, "", 1);
+    list.SetItemText(0, 1, "上传失败!");
+    list.InsertItem(1, "", 0);
+    list.SetItemText(1, 1, "在上传过程中，您可能在本地编辑或删除了此图片");
+    return true;
+  }
+  void OnShownModal() override {
+    testsupport::ShowAndWait(m_hWnd);
+    platform::SetFocus(list.m_hWnd);
+    RECT rect;
+    GetWindowRect(list.m_hWnd, &rect);
+    POINT at{rect.left + 40, rect.top + 60};
+    ClientToScreen(m_hWnd, &at);
+    testsupport::RunXdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+    testsupport::PumpUntil([this] { return !selected.empty(); }, 2000);
+    testsupport::PumpUntil([] { return false; }, 300);
+    if (const char* path = getenv("TESSEL_SCREENSHOT_DIR")) {
+      RECT window;
+      GetWindowRect(m_hWnd, &window);
+      screenshot = std::string(path) + "/error-list.png";
+      testsupport::SaveScreen(screenshot.c_str(), window.left, window.top, window.right - window.left,
+                              window.bottom - window.top);
+    }
+    EndDialog(IDOK);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY) {
+      const auto* record = reinterpret_cast<const NMLISTVIEW*>(lParam);
+      if (record->hdr.code == LVN_ITEMCHANGED && (record->uNewState & LVIS_SELECTED)) selected.push_back(record->iItem);
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(ScreenControlsTest, AClickSelectsARowOfTheReportList) {
+  CErrorListDialog dialog;
+  dialog.DoModal();
+  ASSERT_EQ(dialog.selected.size(), 1u);
+  EXPECT_EQ(dialog.selected[0], 0);
 }
 
 }  // namespace
