@@ -6,37 +6,12 @@
 
 #include "platform/controls/ListCtrl.h"
 #include "platform/controls/gtk/NativeLayer.h"
-#include "platform/draw/Bitmap.h"
 #include "platform/draw/ImageList.h"
 
 namespace platform {
-namespace {
+using gtk::PixbufOfImage;
 
-// A pixbuf of image `index` (premultiplied BGRA → straight RGBA).
-GdkPixbuf* PixbufOf(const ImageList* images, int index) {
-  if (images == nullptr || index < 0 || index >= images->Count()) return nullptr;
-  HBITMAP bitmap = images->ImageBitmap(index);
-  SIZE size;
-  if (!GetBitmapSize(bitmap, &size)) return nullptr;
-  FlushBitmap(bitmap);
-  int stride = 0;
-  const std::uint8_t* bits = GetBitmapBits(bitmap, &stride);
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, size.cx, size.cy);
-  guchar* out = gdk_pixbuf_get_pixels(pixbuf);
-  const int out_stride = gdk_pixbuf_get_rowstride(pixbuf);
-  for (int y = 0; y < size.cy; ++y) {
-    for (int x = 0; x < size.cx; ++x) {
-      const std::uint8_t* p = bits + y * stride + x * 4;
-      guchar* q = out + y * out_stride + x * 4;
-      const int a = p[3];
-      q[0] = static_cast<guchar>(a ? p[2] * 255 / a : 0);
-      q[1] = static_cast<guchar>(a ? p[1] * 255 / a : 0);
-      q[2] = static_cast<guchar>(a ? p[0] * 255 / a : 0);
-      q[3] = static_cast<guchar>(a);
-    }
-  }
-  return pixbuf;
-}
+namespace {
 
 class GtkList final : public INativeList {
  public:
@@ -68,7 +43,7 @@ class GtkList final : public INativeList {
     for (int item = 0; item < list_->GetItemCount(); ++item) {
       GtkTreeIter iter;
       gtk_list_store_append(store_, &iter);
-      if (GdkPixbuf* pixbuf = PixbufOf(list_->GetImageList(), list_->GetItemImage(item))) {
+      if (GdkPixbuf* pixbuf = PixbufOfImage(list_->GetImageList(), list_->GetItemImage(item))) {
         gtk_list_store_set(store_, &iter, 0, pixbuf, -1);
         g_object_unref(pixbuf);
       }

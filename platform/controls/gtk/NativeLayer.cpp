@@ -3,6 +3,8 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "platform/display/gtk/GtkBackend.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/ImageList.h"
 #include "platform/display/gtk/TopLevelWindow.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
@@ -106,6 +108,32 @@ void ConnectDialogKeys(GtkWidget* widget, HWND placeholder, bool enter_to_dialog
   g_object_set_data(G_OBJECT(widget), kEnterKey, enter_to_dialog ? widget : nullptr);
   g_signal_connect(widget, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
   g_signal_connect(widget, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
+}
+
+// A pixbuf of image `index` (premultiplied BGRA → straight RGBA); null for none.
+GdkPixbuf* PixbufOfImage(const ImageList* images, int index) {
+  if (images == nullptr || index < 0 || index >= images->Count()) return nullptr;
+  HBITMAP bitmap = images->ImageBitmap(index);
+  SIZE size;
+  if (!GetBitmapSize(bitmap, &size)) return nullptr;
+  FlushBitmap(bitmap);
+  int stride = 0;
+  const std::uint8_t* bits = GetBitmapBits(bitmap, &stride);
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, size.cx, size.cy);
+  guchar* out = gdk_pixbuf_get_pixels(pixbuf);
+  const int out_stride = gdk_pixbuf_get_rowstride(pixbuf);
+  for (int y = 0; y < size.cy; ++y) {
+    for (int x = 0; x < size.cx; ++x) {
+      const std::uint8_t* p = bits + y * stride + x * 4;
+      guchar* q = out + y * out_stride + x * 4;
+      const int a = p[3];
+      q[0] = static_cast<guchar>(a ? p[2] * 255 / a : 0);
+      q[1] = static_cast<guchar>(a ? p[1] * 255 / a : 0);
+      q[2] = static_cast<guchar>(a ? p[0] * 255 / a : 0);
+      q[3] = static_cast<guchar>(a);
+    }
+  }
+  return pixbuf;
 }
 
 void ApplyFlatStyle(GtkWidget* widget) {

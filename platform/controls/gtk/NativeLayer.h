@@ -7,6 +7,10 @@
 
 #include "platform/window/WindowTypes.h"
 
+namespace platform {
+class ImageList;
+}
+
 namespace platform::gtk {
 
 // Whether widgets can be made on this thread (the display runs here).
@@ -26,6 +30,9 @@ void DestroyNativeWidget(GtkWidget* widget);
 // swallow them, and keeps the window core's focus on the placeholder while
 // the widget has the keyboard.
 void ConnectDialogKeys(GtkWidget* widget, HWND placeholder, bool enter_to_dialog);
+
+// A pixbuf of an image list's image `index`; null for none.
+GdkPixbuf* PixbufOfImage(const ImageList* images, int index);
 
 // A flat look for widgets on skins: 1-pixel border, no shadow.
 void ApplyFlatStyle(GtkWidget* widget);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
@@ -13,6 +14,7 @@
 #include "platform/controls/DialogKeyboard.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListCtrl.h"
+#include "platform/controls/TreeCtrl.h"
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/DrawObjects.h"
 #include "platform/draw/ImageList.h"
@@ -353,6 +355,78 @@ TEST_F(ScreenControlsTest, AClickSelectsARowOfTheReportList) {
   dialog.DoModal();
   ASSERT_EQ(dialog.selected.size(), 1u);
   EXPECT_EQ(dialog.selected[0], 0);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A folder tree on the screen: the user clicks the desktop and opens it with
+// the keyboard; its children come from the owner only then.
+class CFolderDialog : public CDialog {
+ public:
+  CFolderDialog() : CDialog(Template(), nullptr) {}
+  static DialogTemplate Template() {
+    DialogTemplate folders;
+    folders.title = "选择文件夹";
+    folders.width = 160;
+    folders.height = 160;
+    return folders;
+  }
+  CTreeCtrl tree;
+  std::vector<std::string> asked, selected;
+  int childrenShown = 0;
+
+ protected:
+  bool OnInitDialog() override {
+    RECT place = MapDialogRect(7, 7, 146, 146);
+    place.top += kTitleHeight;
+    place.bottom += kTitleHeight;
+    tree.Create(TVS_HASBUTTONS | TVS_HASLINES | WS_VISIBLE | WS_TABSTOP, place, m_hWnd, 300);
+    HTREEITEM desktop = tree.InsertItem("桌面", -1, -1);
+    tree.SetItemHasChildren(desktop, true);
+    return true;
+  }
+  void OnShownModal() override {
+    testsupport::ShowAndWait(m_hWnd);
+    RECT rect;
+    GetWindowRect(tree.m_hWnd, &rect);
+    POINT at{rect.left + 40, rect.top + 10};
+    ClientToScreen(m_hWnd, &at);
+    // The tree widget lays itself out after it is first shown: click until a
+    // row takes the click.
+    for (int attempt = 0; attempt < 10 && selected.empty(); ++attempt) {
+      testsupport::RunXdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+      testsupport::PumpUntil([this] { return !selected.empty(); }, 300);
+    }
+    testsupport::RunXdotool("key plus");
+    testsupport::PumpUntil([this] { return !asked.empty() && tree.IsExpanded(tree.GetRootItem()); }, 2000);
+    EndDialog(IDOK);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY) {
+      const auto* record = reinterpret_cast<const NMTREEVIEW*>(lParam);
+      if (record->hdr.code == TVN_ITEMEXPANDING) {
+        asked.push_back(tree.GetItemText(record->itemNew));
+        tree.InsertItem("图片", -1, -1, record->itemNew);
+        tree.InsertItem("文档", -1, -1, record->itemNew);
+      } else if (record->hdr.code == TVN_SELCHANGED) {
+        selected.push_back(tree.GetItemText(record->itemNew));
+      }
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(ScreenControlsTest, AFolderTreeAsksForChildrenWhenTheUserOpensIt) {
+  CFolderDialog dialog;
+  dialog.DoModal();
+  EXPECT_EQ(dialog.selected, std::vector<std::string>{"桌面"});
+  EXPECT_EQ(dialog.asked, std::vector<std::string>{"桌面"});
+  EXPECT_TRUE(dialog.tree.IsExpanded(dialog.tree.GetRootItem()));
+  EXPECT_EQ(dialog.tree.GetItemText(dialog.tree.GetChildItem(dialog.tree.GetRootItem())), "图片");
 }
 
 }  // namespace
