@@ -21,10 +21,6 @@ CComboBox::~CComboBox() {
   native_.reset();
 }
 
-bool CComboBox::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
-  return CreateEx(0, RegisterWndClass(0), "", style | WS_CHILD, rect, parent, id);
-}
-
 int CComboBox::AddString(const std::string& text) {
   return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
 }
@@ -131,47 +127,24 @@ LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       return 0;
-    case WM_SETFOCUS:
-      if (Native()) native_->Focus();
-      return 0;
-    case WM_SHOWWINDOW:
-    case WM_ENABLE:
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED:
-      if (Native()) native_->Sync();
-      break;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(m_hWnd, &paint);
-      if (Native()) {
-        native_->Sync();
-      } else if (dc) {
-        RECT client;
-        GetClientRect(m_hWnd, &client);
-        FillSolidRect(dc, client, look::kWindow);
-        Draw3dRect(dc, client, look::kBorder, look::kBorder);
-        HFONT old = SelectObject(dc, GetStockDefaultFont());
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, look::kText);
-        RECT inner{client.left + 4, client.top, client.right - 18, client.bottom};
-        DrawText(dc, GetLBText(selected_), &inner, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-        RECT arrow{client.right - 16, client.top, client.right - 4, client.bottom};
-        DrawText(dc, "\xE2\x96\xBE", &arrow, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_CENTER);  // ▾
-        SelectObject(dc, old);
-      }
-      EndPaint(m_hWnd, &paint);
-      return 0;
-    }
-    case WM_DESTROY:
-      native_.reset();
-      break;
     default:
       break;
   }
+  LRESULT result = 0;
+  if (HandlePlaceholderMessage(message, wParam, lParam, &result)) return result;
   return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CComboBox::PaintWithoutWidget(HDC dc, const RECT& client) {
+  look::PaintField(dc, client, true);
+  HFONT old = SelectObject(dc, GetStockDefaultFont());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, look::kText);
+  RECT inner{client.left + 4, client.top, client.right - 18, client.bottom};
+  DrawText(dc, GetLBText(selected_), &inner, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+  RECT arrow{client.right - 16, client.top, client.right - 4, client.bottom};
+  DrawText(dc, "\xE2\x96\xBE", &arrow, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_CENTER);  // ▾
+  SelectObject(dc, old);
 }
 
 }  // namespace platform

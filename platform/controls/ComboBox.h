@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/controls/ControlMessages.h"
-#include "platform/window/Wnd.h"
+#include "platform/controls/NativeControl.h"
 
 namespace platform {
 
@@ -33,21 +33,17 @@ constexpr LRESULT CB_ERR = -1;
 constexpr UINT CBN_SELCHANGE = 1;
 
 // The widget that shows a drop-down list on the screen.
-class INativeCombo {
+class INativeCombo : public INativeWidget {
  public:
-  virtual ~INativeCombo() = default;
   // The entries or the selection changed in the model: show them.
   virtual void Refresh(const std::vector<std::string>& texts, int selected) = 0;
-  virtual void Focus() = 0;
-  virtual void Sync() = 0;
 };
 
-class CComboBox : public CWnd {
+class CComboBox : public CNativeControl {
  public:
   CComboBox();
   ~CComboBox() override;
 
-  bool Create(DWORD style, const RECT& rect, HWND parent, UINT id);
   int AddString(const std::string& text);
   int InsertString(int index, const std::string& text);
   int DeleteString(int index);
@@ -64,6 +60,11 @@ class CComboBox : public CWnd {
 
   // The widget reports a choice by the user.
   void UserSelected(int index);
+
+ protected:
+  INativeWidget* EnsureNative() override { return Native(); }
+  void ReleaseNative() override { native_.reset(); }
+  void PaintWithoutWidget(HDC dc, const RECT& client) override;
 
  private:
   struct Entry {

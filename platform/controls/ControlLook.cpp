@@ -132,6 +132,11 @@ void PaintCheckButton(HDC dc, const RECT& rect, const ClickState& state, bool ra
   }
 }
 
+void PaintField(HDC dc, const RECT& rect, bool enabled) {
+  FillSolidRect(dc, rect, enabled ? kWindow : kFaceDisabled);
+  Frame(dc, rect, kBorder);
+}
+
 void PaintProgressBar(HDC dc, const RECT& rect, int low, int high, int pos) {
   FillSolidRect(dc, rect, kTrack);
   Frame(dc, rect, kTrackBorder);

@@ -38,6 +38,9 @@ void PaintPushButton(HDC dc, const RECT& rect, const ClickState& state, bool is_
 // A check box or radio button: the box at the left, vertically centred, then the text.
 void PaintCheckButton(HDC dc, const RECT& rect, const ClickState& state, bool radio, std::string_view text,
                       HFONT font);
+// The field of an edit box, list or tree where no widget stands on it.
+void PaintField(HDC dc, const RECT& rect, bool enabled);
+
 // A progress bar: track and the filled part for pos within [low, high].
 void PaintProgressBar(HDC dc, const RECT& rect, int low, int high, int pos);
 

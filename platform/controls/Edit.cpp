@@ -52,10 +52,6 @@ CEdit::~CEdit() {
   native_.reset();
 }
 
-bool CEdit::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
-  return CreateEx(0, RegisterWndClass(0), "", style | WS_CHILD, rect, parent, id);
-}
-
 DWORD CEdit::Style() const { return static_cast<DWORD>(GetWindowLong(m_hWnd, GWL_STYLE)); }
 
 INativeEdit* CEdit::Native() {
@@ -137,51 +133,31 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_WANTARROWS | ((Style() & ES_WANTRETURN) ? DLGC_WANTALLKEYS : 0);
-    case WM_SHOWWINDOW:
-    case WM_ENABLE:
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED:
-      if (Native()) native_->Sync();
-      break;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(m_hWnd, &paint);
-      if (Native()) {
-        native_->Sync();  // the widget paints itself; its place may have moved with a parent
-      } else if (dc) {
-        RECT client;
-        GetClientRect(m_hWnd, &client);
-        const bool enabled = IsWindowEnabled(m_hWnd);
-        FillSolidRect(dc, client, enabled ? look::kWindow : look::kFaceDisabled);
-        Draw3dRect(dc, client, look::kBorder, look::kBorder);
-        std::string shown = text_;
-        if (Style() & ES_PASSWORD) {
-          shown.clear();
-          for (size_t i = 0; i < text_.size(); ++i) {
-            if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) shown += "\xE2\x97\x8F";  // ●
-          }
-        }
-        HFONT old = SelectObject(dc, GetStockDefaultFont());
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, enabled ? look::kText : look::kDisabledText);
-        RECT inner{client.left + 4, client.top + 2, client.right - 4, client.bottom - 2};
-        DrawText(dc, shown, &inner,
-                 DT_NOPREFIX | ((Style() & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER));
-        SelectObject(dc, old);
-      }
-      EndPaint(m_hWnd, &paint);
-      return 0;
-    }
-    case WM_DESTROY:
-      native_.reset();
-      break;
     default:
       break;
   }
+  LRESULT result = 0;
+  if (HandlePlaceholderMessage(message, wParam, lParam, &result)) return result;
   return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CEdit::PaintWithoutWidget(HDC dc, const RECT& client) {
+  const bool enabled = IsWindowEnabled(m_hWnd);
+  look::PaintField(dc, client, enabled);
+  std::string shown = text_;
+  if (Style() & ES_PASSWORD) {
+    shown.clear();
+    for (size_t i = 0; i < text_.size(); ++i) {
+      if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) shown += "\xE2\x97\x8F";  // ●
+    }
+  }
+  HFONT old = SelectObject(dc, GetStockDefaultFont());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, enabled ? look::kText : look::kDisabledText);
+  RECT inner{client.left + 4, client.top + 2, client.right - 4, client.bottom - 2};
+  DrawText(dc, shown, &inner,
+           DT_NOPREFIX | ((Style() & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER));
+  SelectObject(dc, old);
 }
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/controls/ControlMessages.h"
-#include "platform/window/Wnd.h"
+#include "platform/controls/NativeControl.h"
 
 namespace platform {
 
@@ -35,24 +35,20 @@ constexpr UINT EN_MAXTEXT = 0x0501;
 class CEdit;
 
 // The widget that shows an edit box on the screen.
-class INativeEdit {
+class INativeEdit : public INativeWidget {
  public:
-  virtual ~INativeEdit() = default;
   virtual std::string Text() const = 0;
   virtual void SetText(const std::string& text) = 0;
   // Replaces the selection (or inserts at the caret) as typing would.
   virtual void ReplaceSelection(const std::string& text) = 0;
   virtual void Focus() = 0;
-  // Follows the placeholder's place, visibility and enabling.
-  virtual void Sync() = 0;
 };
 
-class CEdit : public CWnd {
+class CEdit : public CNativeControl {
  public:
   CEdit();
   ~CEdit() override;
 
-  bool Create(DWORD style, const RECT& rect, HWND parent, UINT id);
   // The limit in GBK bytes (0: none).
   void SetLimitText(size_t bytes) { SendMessage(EM_LIMITTEXT, bytes); }
   size_t GetLimitText() const { return limit_; }
@@ -66,6 +62,11 @@ class CEdit : public CWnd {
   std::string FitInsertion(const std::string& kept, const std::string& insertion);
   void NotifyParent(UINT code);
   DWORD Style() const;
+
+ protected:
+  INativeWidget* EnsureNative() override { return Native(); }
+  void ReleaseNative() override { native_.reset(); }
+  void PaintWithoutWidget(HDC dc, const RECT& client) override;
 
  private:
   std::string CurrentText() const;

@@ -22,10 +22,6 @@ CListCtrl::~CListCtrl() {
   native_.reset();
 }
 
-bool CListCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
-  return CreateEx(0, RegisterWndClass(0), "", style | WS_CHILD, rect, parent, id);
-}
-
 INativeList* CListCtrl::Native() {
   if (!native_ && m_hWnd) {
     native_ = CreateNativeList(this);
@@ -178,73 +174,50 @@ LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (next >= 0 && next < GetItemCount()) UserSelected(next);
       }
       return 0;
-    case WM_SETFOCUS:
-      if (Native()) native_->Focus();
-      return 0;
-    case WM_SHOWWINDOW:
-    case WM_ENABLE:
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED:
-      if (Native()) native_->Sync();
-      break;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(m_hWnd, &paint);
-      if (Native()) {
-        native_->Sync();
-      } else if (dc) {
-        RECT client;
-        GetClientRect(m_hWnd, &client);
-        FillSolidRect(dc, client, look::kWindow);
-        Draw3dRect(dc, client, look::kBorder, look::kBorder);
-        HFONT old = SelectObject(dc, GetStockDefaultFont());
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, look::kText);
-        const int header = 22;
-        const int row_height = images_ ? images_->ImageHeight() + 4 : 20;
-        int x = 1;
-        for (const Column& column : columns_) {
-          RECT cell{x + 4, 1, x + column.width - 4, header};
-          DrawText(dc, column.heading, &cell, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-          x += column.width;
-        }
-        FillSolidRect(dc, RECT{1, header, client.right - 1, header + 1}, look::kBorder);
-        int y = header + 1;
-        for (size_t r = 0; r < rows_.size() && y < client.bottom; ++r, y += row_height) {
-          if (static_cast<int>(r) == selected_) {
-            FillSolidRect(dc, RECT{1, y, client.right - 1, y + row_height}, look::kFacePressed);
-          }
-          x = 1;
-          for (size_t c = 0; c < columns_.size(); ++c) {
-            int left = x + 4;
-            if (c == 0 && images_ && rows_[r].image >= 0) {
-              images_->Draw(rows_[r].image, dc, left, y + 2);
-              left += images_->ImageWidth() + 4;
-            }
-            RECT cell{left, y, x + columns_[c].width - 4, y + row_height};
-            DrawText(dc, c < rows_[r].texts.size() ? rows_[r].texts[c] : std::string(), &cell,
-                     DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-            x += columns_[c].width;
-          }
-          if (extendedStyle_ & LVS_EX_GRIDLINES) {
-            FillSolidRect(dc, RECT{1, y + row_height - 1, client.right - 1, y + row_height}, look::kTrack);
-          }
-        }
-        SelectObject(dc, old);
-      }
-      EndPaint(m_hWnd, &paint);
-      return 0;
-    }
-    case WM_DESTROY:
-      native_.reset();
-      break;
     default:
       break;
   }
+  LRESULT result = 0;
+  if (HandlePlaceholderMessage(message, wParam, lParam, &result)) return result;
   return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CListCtrl::PaintWithoutWidget(HDC dc, const RECT& client) {
+  look::PaintField(dc, client, true);
+  HFONT old = SelectObject(dc, GetStockDefaultFont());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, look::kText);
+  const int header = 22;
+  const int row_height = images_ ? images_->ImageHeight() + 4 : 20;
+  int x = 1;
+  for (const Column& column : columns_) {
+    RECT cell{x + 4, 1, x + column.width - 4, header};
+    DrawText(dc, column.heading, &cell, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    x += column.width;
+  }
+  FillSolidRect(dc, RECT{1, header, client.right - 1, header + 1}, look::kBorder);
+  int y = header + 1;
+  for (size_t r = 0; r < rows_.size() && y < client.bottom; ++r, y += row_height) {
+    if (static_cast<int>(r) == selected_) {
+      FillSolidRect(dc, RECT{1, y, client.right - 1, y + row_height}, look::kFacePressed);
+    }
+    x = 1;
+    for (size_t c = 0; c < columns_.size(); ++c) {
+      int left = x + 4;
+      if (c == 0 && images_ && rows_[r].image >= 0) {
+        images_->Draw(rows_[r].image, dc, left, y + 2);
+        left += images_->ImageWidth() + 4;
+      }
+      RECT cell{left, y, x + columns_[c].width - 4, y + row_height};
+      DrawText(dc, c < rows_[r].texts.size() ? rows_[r].texts[c] : std::string(), &cell,
+               DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+      x += columns_[c].width;
+    }
+    if (extendedStyle_ & LVS_EX_GRIDLINES) {
+      FillSolidRect(dc, RECT{1, y + row_height - 1, client.right - 1, y + row_height}, look::kTrack);
+    }
+  }
+  SelectObject(dc, old);
 }
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/controls/ControlMessages.h"
-#include "platform/window/Wnd.h"
+#include "platform/controls/NativeControl.h"
 
 namespace platform {
 
@@ -54,18 +54,15 @@ struct NMLISTVIEW {
 };
 
 // The widget that shows a list view on the screen.
-class INativeList {
+class INativeList : public INativeWidget {
  public:
-  virtual ~INativeList() = default;
   // Columns, rows or images changed: show the model again.
   virtual void Rebuild() = 0;
   virtual void ShowSelection(int item) = 0;
   virtual void EnsureVisible(int item) = 0;
-  virtual void Focus() = 0;
-  virtual void Sync() = 0;
 };
 
-class CListCtrl : public CWnd {
+class CListCtrl : public CNativeControl {
  public:
   struct Column {
     std::string heading;
@@ -81,7 +78,6 @@ class CListCtrl : public CWnd {
   CListCtrl();
   ~CListCtrl() override;
 
-  bool Create(DWORD style, const RECT& rect, HWND parent, UINT id);
   void SetExtendedStyle(DWORD style) { extendedStyle_ = style; }
   DWORD GetExtendedStyle() const { return extendedStyle_; }
   // The list does not own the image list; it must outlive the list's use of it.
@@ -110,6 +106,11 @@ class CListCtrl : public CWnd {
   // The widget reports a selection by the user.
   void UserSelected(int item);
   void UserActivated(int item);
+
+ protected:
+  INativeWidget* EnsureNative() override { return Native(); }
+  void ReleaseNative() override { native_.reset(); }
+  void PaintWithoutWidget(HDC dc, const RECT& client) override;
 
  private:
   void Changed();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/controls/ControlLook.h"
+#include "platform/controls/NativeControl.h"
 #include "platform/window/Painting.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowState.h"
@@ -26,16 +27,9 @@ int CProgressCtrl::ChangePos(int pos) {
 
 LRESULT CProgressCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      if (HDC dc = BeginPaint(m_hWnd, &paint)) {
-        RECT client;
-        GetClientRect(m_hWnd, &client);
-        Paint(dc, client);
-      }
-      EndPaint(m_hWnd, &paint);
+    case WM_PAINT:
+      PaintClientArea(m_hWnd, [this](HDC dc, const RECT& client) { Paint(dc, client); });
       return 0;
-    }
     case WM_ERASEBKGND:
       return 1;
     case PBM_SETRANGE:

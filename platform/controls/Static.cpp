@@ -7,6 +7,7 @@
 #include "platform/draw/SystemIcons.h"
 #include "platform/draw/Text.h"
 #include "platform/window/Messaging.h"
+#include "platform/controls/NativeControl.h"
 #include "platform/window/Painting.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowState.h"
@@ -49,16 +50,9 @@ void CStatic::Paint(HDC dc, const RECT& client) {
 
 LRESULT CStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      if (HDC dc = BeginPaint(m_hWnd, &paint)) {
-        RECT client;
-        GetClientRect(m_hWnd, &client);
-        Paint(dc, client);
-      }
-      EndPaint(m_hWnd, &paint);
+    case WM_PAINT:
+      PaintClientArea(m_hWnd, [this](HDC dc, const RECT& client) { Paint(dc, client); });
       return 0;
-    }
     case WM_ERASEBKGND:
       return 1;  // Transparent: the parent's background shows through.
     case WM_NCHITTEST:

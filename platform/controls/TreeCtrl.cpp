@@ -19,10 +19,6 @@ CTreeCtrl::~CTreeCtrl() {
   native_.reset();
 }
 
-bool CTreeCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
-  return CreateEx(0, RegisterWndClass(0), "", style | WS_CHILD, rect, parent, id);
-}
-
 INativeTree* CTreeCtrl::Native() {
   if (!native_ && m_hWnd) {
     native_ = CreateNativeTree(this);
@@ -234,39 +230,16 @@ LRESULT CTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
-    case WM_SETFOCUS:
-      if (Native()) native_->Focus();
-      return 0;
-    case WM_SHOWWINDOW:
-    case WM_ENABLE:
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED:
-      if (Native()) native_->Sync();
-      break;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(m_hWnd, &paint);
-      if (Native()) {
-        native_->Sync();
-      } else if (dc) {
-        RECT client;
-        GetClientRect(m_hWnd, &client);
-        FillSolidRect(dc, client, look::kWindow);
-        Draw3dRect(dc, client, look::kBorder, look::kBorder);
-      }
-      EndPaint(m_hWnd, &paint);
-      return 0;
-    }
-    case WM_DESTROY:
-      native_.reset();
-      break;
     default:
       break;
   }
+  LRESULT result = 0;
+  if (HandlePlaceholderMessage(message, wParam, lParam, &result)) return result;
   return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CTreeCtrl::PaintWithoutWidget(HDC dc, const RECT& client) {
+  look::PaintField(dc, client, true);
 }
 
 }  // namespace platform

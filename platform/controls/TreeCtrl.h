@@ -13,7 +13,7 @@
 
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListCtrl.h"
-#include "platform/window/Wnd.h"
+#include "platform/controls/NativeControl.h"
 
 namespace platform {
 
@@ -43,20 +43,17 @@ struct NMTREEVIEW {
 };
 
 // The widget that shows a tree view on the screen.
-class INativeTree {
+class INativeTree : public INativeWidget {
  public:
-  virtual ~INativeTree() = default;
   virtual void ItemInserted(HTREEITEM item) = 0;
   virtual void ItemRemoved(HTREEITEM item) = 0;
   virtual void ItemChanged(HTREEITEM item) = 0;
   virtual void ShowExpanded(HTREEITEM item, bool expanded) = 0;
   virtual void ShowSelection(HTREEITEM item) = 0;
   virtual void EnsureVisible(HTREEITEM item) = 0;
-  virtual void Focus() = 0;
-  virtual void Sync() = 0;
 };
 
-class CTreeCtrl : public CWnd {
+class CTreeCtrl : public CNativeControl {
  public:
   struct Item {
     std::string text;
@@ -75,7 +72,6 @@ class CTreeCtrl : public CWnd {
   CTreeCtrl();
   ~CTreeCtrl() override;
 
-  bool Create(DWORD style, const RECT& rect, HWND parent, UINT id);
   ImageList* SetImageList(ImageList* images);
   ImageList* GetImageList() const { return images_; }
 
@@ -107,6 +103,11 @@ class CTreeCtrl : public CWnd {
   void UserExpanding(HTREEITEM item);
   void UserCollapsed(HTREEITEM item);
   void UserSelected(HTREEITEM item);
+
+ protected:
+  INativeWidget* EnsureNative() override { return Native(); }
+  void ReleaseNative() override { native_.reset(); }
+  void PaintWithoutWidget(HDC dc, const RECT& client) override;
 
  private:
   Item* Mutable(HTREEITEM item);

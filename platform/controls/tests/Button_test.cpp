@@ -20,12 +20,6 @@
 namespace platform {
 namespace {
 
-class PinnedFonts : public ::testing::Environment {
- public:
-  void SetUp() override { setenv("FONTCONFIG_FILE", TESSEL_SOURCE_DIR "/platform/draw/testdata/fonts.conf", 1); }
-};
-::testing::Environment* const kPinnedFonts = ::testing::AddGlobalTestEnvironment(new PinnedFonts);
-
 // A dialog-like parent that records the commands and owner-draw requests of its children.
 class CParent : public CWnd {
  public:

@@ -18,15 +18,10 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowState.h"
 #include "tools/testsupport/GoldenImage.h"
+#include "tools/testsupport/PinnedFonts.h"
 
 namespace platform {
 namespace {
-
-class PinnedFonts : public ::testing::Environment {
- public:
-  void SetUp() override { setenv("FONTCONFIG_FILE", TESSEL_SOURCE_DIR "/platform/draw/testdata/fonts.conf", 1); }
-};
-::testing::Environment* const kPinnedFonts = ::testing::AddGlobalTestEnvironment(new PinnedFonts);
 
 class COwner : public CWnd {
  public:

@@ -9,15 +9,10 @@
 #include "platform/draw/DrawObjects.h"
 #include "tools/control-gallery/ControlGallery.h"
 #include "tools/testsupport/GoldenImage.h"
+#include "tools/testsupport/PinnedFonts.h"
 
 namespace gallery {
 namespace {
-
-class PinnedFonts : public ::testing::Environment {
- public:
-  void SetUp() override { setenv("FONTCONFIG_FILE", TESSEL_SOURCE_DIR "/platform/draw/testdata/fonts.conf", 1); }
-};
-::testing::Environment* const kPinnedFonts = ::testing::AddGlobalTestEnvironment(new PinnedFonts);
 
 TEST(ControlGalleryTest, EveryStateLooksAsCommitted) {
   using namespace platform;
