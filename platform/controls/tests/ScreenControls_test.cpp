@@ -2,6 +2,7 @@
 // a person would: a message box answered by its mnemonic key, the Tab order
 // of a dialog, and a check box toggled by a click.
 #include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -186,6 +187,27 @@ TEST_F(ScreenControlsTest, TypedChineseStopsAtFiftyBytesAndAsciiAtFifty) {
   CFieldsDialog ascii([&](CFieldsDialog& d) { d.Type(1102, std::u32string(51, U'a')); });
   ascii.DoModal();
   EXPECT_EQ(ascii.name, std::string(50, 'a'));
+}
+
+TEST_F(ScreenControlsTest, APasteFromTheClipboardIsCutToTheLimitToo) {
+  CFieldsDialog dialog([&](CFieldsDialog& d) {
+    d.Type(1102, std::u32string(23, U'相'));  // 46 bytes: room for two more Chinese characters
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "中文字abc", -1);
+    RECT field;
+    GetWindowRect(d.GetDlgItem(1102), &field);
+    POINT at{field.left + 20, field.top + 8};
+    ClientToScreen(d.m_hWnd, &at);
+    testsupport::RunXdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
+    testsupport::RunXdotool("key ctrl+v");
+    std::string expected;
+    for (int i = 0; i < 23; ++i) expected += "相";
+    expected += "中文";
+    testsupport::PumpUntil([&] { return platform::GetWindowText(d.GetDlgItem(1102)) == expected; }, 2000);
+  });
+  dialog.DoModal();
+  std::string expected;
+  for (int i = 0; i < 23; ++i) expected += "相";
+  EXPECT_EQ(dialog.name, expected + "中文");
 }
 
 TEST_F(ScreenControlsTest, TabLeavesTheFieldForTheNextOneAndEnterPressesOk) {
