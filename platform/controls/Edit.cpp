@@ -129,6 +129,7 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       NotifyParent(EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
+      if (Native()) ReleaseNativeWidgetFocus(m_hWnd);
       NotifyParent(EN_KILLFOCUS);
       return 0;
     case WM_GETDLGCODE:

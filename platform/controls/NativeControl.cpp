@@ -12,6 +12,11 @@ bool CNativeControl::HandlePlaceholderMessage(UINT message, WPARAM, LPARAM, LRES
       if (INativeWidget* widget = EnsureNative()) widget->Focus();
       *result = 0;
       return true;
+    case WM_KILLFOCUS:
+      // The widget keeps GTK's keyboard otherwise, and keys meant for the
+      // next (drawn) control would still arrive in it.
+      if (EnsureNative()) ReleaseNativeWidgetFocus(m_hWnd);
+      return false;
     case WM_SHOWWINDOW:
     case WM_ENABLE:
     case WM_MOVE:

@@ -33,6 +33,10 @@ class CNativeControl : public CWnd {
   bool HandlePlaceholderMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 };
 
+// Takes the keyboard away from the widget on `placeholder`, back to our own
+// windows of its top-level (the focus moved to a drawn control).
+void ReleaseNativeWidgetFocus(HWND placeholder);
+
 // Paints a window's client area through `paint` between BeginPaint and
 // EndPaint (nothing when no device context is handed out).
 template <typename Paint>

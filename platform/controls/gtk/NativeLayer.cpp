@@ -154,3 +154,13 @@ void ApplyFlatStyle(GtkWidget* widget) {
 }
 
 }  // namespace platform::gtk
+
+namespace platform {
+
+void ReleaseNativeWidgetFocus(HWND placeholder) {
+  gtk::GtkBackend* backend = gtk::GtkBackend::Instance();
+  gtk::TopLevelWindow* top = backend ? backend->FindForWindow(placeholder) : nullptr;
+  if (top) gtk_window_set_focus(GTK_WINDOW(top->window()), nullptr);
+}
+
+}  // namespace platform

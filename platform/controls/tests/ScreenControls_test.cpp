@@ -218,11 +218,16 @@ TEST_F(ScreenControlsTest, TabLeavesTheFieldForTheNextOneAndEnterPressesOk) {
     d.Type(1103, U"密码x1");
     d.Press(GDK_KEY_Return);
     EXPECT_TRUE(d.PumpUntil([&] { return d.okCommands > 0; }));
+    // On to the (drawn) OK button: Space presses it and types nothing into the field.
+    d.Press(GDK_KEY_Tab);
+    EXPECT_TRUE(d.PumpUntil([&] { return GetFocus() == d.GetDlgItem(IDOK); }));
+    d.Press(GDK_KEY_space);
+    EXPECT_TRUE(d.PumpUntil([&] { return d.okCommands > 1; }));
   });
   dialog.DoModal();
   EXPECT_EQ(dialog.name, "张三");
   EXPECT_EQ(dialog.password, "密码x1");
-  EXPECT_EQ(dialog.okCommands, 1);
+  EXPECT_EQ(dialog.okCommands, 2);
 }
 
 }  // namespace
@@ -449,6 +454,46 @@ TEST_F(ScreenControlsTest, AFolderTreeAsksForChildrenWhenTheUserOpensIt) {
   EXPECT_EQ(dialog.asked, std::vector<std::string>{"桌面"});
   EXPECT_TRUE(dialog.tree.IsExpanded(dialog.tree.GetRootItem()));
   EXPECT_EQ(dialog.tree.GetItemText(dialog.tree.GetChildItem(dialog.tree.GetRootItem())), "图片");
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// The pixels of a child window's area on the screen.
+std::string ScreenPixelsOf(HWND dialog, HWND child) {
+  RECT rect;
+  GetWindowRect(child, &rect);
+  POINT at{rect.left, rect.top};
+  ClientToScreen(dialog, &at);
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), at.x, at.y,
+                                                 rect.right - rect.left, rect.bottom - rect.top);
+  if (!pixbuf) return {};
+  std::string bytes(reinterpret_cast<const char*>(gdk_pixbuf_read_pixels(pixbuf)), gdk_pixbuf_get_byte_length(pixbuf));
+  g_object_unref(pixbuf);
+  return bytes;
+}
+
+TEST_F(ScreenControlsTest, APasswordFieldShowsOnlyMasks) {
+  std::string typed, masks;
+  CFieldsDialog dialog([&](CFieldsDialog& d) {
+    HWND name = d.GetDlgItem(1102), password = d.GetDlgItem(1103);
+    platform::SetWindowText(name, "\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F");  // ●●●●
+    platform::SetFocus(password);
+    d.Type(1103, U"WmW8");
+    testsupport::PumpUntil([&] { return platform::GetWindowText(password) == "WmW8"; }, 2000);
+    platform::SetFocus(d.GetDlgItem(IDOK));  // no caret in either field
+    testsupport::PumpUntil([] { return false; }, 300);
+    typed = ScreenPixelsOf(d.m_hWnd, password);
+    masks = ScreenPixelsOf(d.m_hWnd, name);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(dialog.password, "WmW8");
+  ASSERT_FALSE(typed.empty());
+  // The password field looks exactly like a field holding four mask characters.
+  EXPECT_TRUE(typed == masks) << "the typed characters show on the screen";
 }
 
 }  // namespace
