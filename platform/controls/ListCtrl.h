@@ -15,6 +15,8 @@
 namespace platform {
 
 class ImageList;
+// The framework's name for the drawing layer's image list.
+using CImageList = ImageList;
 
 constexpr DWORD LVS_REPORT = 0x0001;
 constexpr DWORD LVS_SINGLESEL = 0x0004;

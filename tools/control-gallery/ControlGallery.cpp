@@ -5,6 +5,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlLook.h"
 #include "platform/controls/ProgressCtrl.h"
+#include "platform/controls/ScrollBar.h"
 #include "platform/controls/Static.h"
 #include "platform/draw/DeviceContext.h"
 #include "platform/draw/Shapes.h"
@@ -72,6 +73,15 @@ bool CControlGallery::Create() {
   icon->SetIcon(LoadSystemIcon(IDI_INFORMATION));
   Add(std::move(icon));
   Add(MakeText("禁用的文本", SS_LEFT | WS_DISABLED, RECT{12, 220, 200, 238}, m_hWnd));
+  auto scroll = std::make_unique<CScrollBar>();
+  scroll->Create(SBS_VERT | WS_VISIBLE, RECT{366, 8, 376, 252}, m_hWnd, 1001);
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMax = 999;
+  info.nPage = 250;
+  info.nPos = 300;
+  scroll->SetScrollInfo(info);
+  Add(std::move(scroll));
 
   // The states: what a pointer and a keyboard would have done.
   platform::SendMessage(hover, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
