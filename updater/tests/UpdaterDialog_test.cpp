@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
+#include "platform/system/Process.h"
+#include "tools/album-service/testing/AlbumServiceProcess.h"
 #include "tools/http-testserver/HttpTestServer.h"
 #include "tools/testsupport/DisplayTest.h"
 #include "tools/testsupport/TempDir.h"
@@ -141,6 +145,74 @@ TEST_F(UpdaterDialogTest, ClosingTheWindowDuringADownloadStopsIt) {
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_LT(std::chrono::steady_clock::now() - closed_at, std::chrono::seconds(5));
+}
+
+}  // namespace
+}  // namespace updater
+
+
+namespace updater {
+namespace {
+
+using albumservice::testing::AlbumServiceProcess;
+
+// Against the reference album service, which serves installers from its data
+// folder under /download/ and can break answers off.
+class UpdaterServiceTest : public UpdaterDialogTest {
+ protected:
+  void SetUp() override {
+    UpdaterDialogTest::SetUp();
+    if (IsSkipped()) return;
+    std::filesystem::create_directories(service_.data_dir() / "installers");
+    recorded_ = (work_ / "arguments.txt").string();
+    installer_ = "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + recorded_ + "'\n";
+    std::ofstream(service_.data_dir() / "installers" / "Marlin-2.2.sh") << installer_;
+  }
+  UpdaterArguments ServiceArguments(const std::string& md5) {
+    UpdaterArguments arguments;
+    arguments.url = service_.base_url() + "/download/Marlin-2.2.sh";
+    arguments.md5 = md5;
+    arguments.arg = "/S /D=\"/opt/jq marlin\"";
+    return arguments;
+  }
+
+  AlbumServiceProcess service_;
+  std::string recorded_;
+};
+
+TEST_F(UpdaterServiceTest, TheDownloadedInstallerRunsWithTheProcessIdAndItsArguments) {
+  CDrivenDialog dialog(ServiceArguments(common::Md5Hex(installer_)), &log_, [&](CDrivenDialog& d) {
+    EXPECT_TRUE(d.Wait([&] { return d.LastResult() == kResultDone; }));
+    d.Press(IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(testsupport::ReadFileBytes(recorded_), "[/ProcIdSkip:" + std::to_string(platform::CurrentProcessId()) +
+                                                      "]\n[/S]\n[/D=/opt/jq marlin]\n");
+  EXPECT_TRUE(dialog.started.empty());  // the box was not ticked
+}
+
+TEST_F(UpdaterServiceTest, AnAnswerBrokenOffHalfWayFailsTheDownloadAndAsksAgain) {
+  // Only part of the installer comes, then the connection ends.
+  const std::string fault = service_.base_url() + "/_test/fault?path=/download/&close_after=10&times=1";
+  {
+    // The fault is set through the service's own test endpoint.
+    platform::ProcessHandle curl;
+    ASSERT_TRUE(platform::StartProcess("curl", {"-s", "-o", "/dev/null", fault}, &curl));
+    curl.Wait(10000);
+  }
+  int questions = 0;
+  SetMessageBoxObserver([&](HWND box, const std::string&, UINT) {
+    ++questions;
+    PostMessage(box, WM_COMMAND, MAKEWPARAM(IDNO, 0), 0);
+  });
+  CDrivenDialog dialog(ServiceArguments("nocheck"), &log_, [&](CDrivenDialog& d) {
+    d.Wait([&] { return questions > 0; });
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(dialog.LastResult(), kResultDownloadFailed);
+  EXPECT_EQ(dialog.ProgressBar().StatusText(), "下载安装文件失败.");
+  EXPECT_FALSE(std::filesystem::exists(recorded_));
 }
 
 }  // namespace
