@@ -6,6 +6,23 @@
 #include "platform/window/WindowState.h"
 
 namespace platform {
+namespace {
+
+struct PaintRedirect {
+  HWND hwnd = nullptr;
+  HDC dc = nullptr;
+  RECT bounds;
+  bool erase = false;
+};
+thread_local PaintRedirect t_redirect;
+
+}  // namespace
+
+void SetPaintRedirect(HWND hwnd, HDC dc, const RECT& bounds, bool erase) {
+  t_redirect = PaintRedirect{hwnd, dc, bounds, erase};
+}
+
+void ClearPaintRedirect() { t_redirect = PaintRedirect{}; }
 
 bool InvalidateRect(HWND hwnd, const RECT* rect, bool) {
   if (!IsWindow(hwnd)) return false;
@@ -22,12 +39,19 @@ bool UpdateWindow(HWND hwnd) {
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
   if (!paint || !IsWindow(hwnd)) return nullptr;
   *paint = PAINTSTRUCT{};
+  if (t_redirect.hwnd == hwnd && t_redirect.dc != nullptr) {
+    paint->hdc = t_redirect.dc;
+    paint->rcPaint = t_redirect.bounds;
+    paint->fErase = t_redirect.erase;
+    return paint->hdc;
+  }
   if (IWindowBackend* backend = GetWindowBackend()) paint->hdc = backend->OnBeginPaint(hwnd, paint);
   return paint->hdc;
 }
 
 bool EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   if (!paint) return false;
+  if (t_redirect.hwnd == hwnd && paint->hdc == t_redirect.dc) return true;
   if (IWindowBackend* backend = GetWindowBackend()) backend->OnEndPaint(hwnd, *paint);
   return true;
 }

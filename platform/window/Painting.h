@@ -30,6 +30,12 @@ bool SetWindowRgn(HWND hwnd, HRGN region, bool redraw = true);
 // the window is painted again.
 bool ScrollWindow(HWND hwnd, LONG dx, LONG dy);
 
+// Painting outside the display (pictures of windows for tools and tests):
+// while a redirect is set for a window of the calling thread, its BeginPaint
+// hands out `dc` with `bounds` instead of asking the display.
+void SetPaintRedirect(HWND hwnd, HDC dc, const RECT& bounds, bool erase);
+void ClearPaintRedirect();
+
 // Marks part of a window's client area (null: all of it) to be painted again.
 bool InvalidateRect(HWND hwnd, const RECT* rect, bool erase = true);
 // Paints what is waiting to be painted in the window before returning.

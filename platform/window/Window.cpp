@@ -224,6 +224,30 @@ LONG GetWindowLong(HWND hwnd, int index) {
   }
 }
 
+LONG SetWindowLong(HWND hwnd, int index, LONG value) {
+  std::shared_ptr<WindowRecord> record = FindWindow(hwnd);
+  if (!record) return 0;
+  auto lock = detail::LockTable();
+  LONG previous = 0;
+  switch (index) {
+    case GWL_STYLE:
+      previous = static_cast<LONG>(record->style);
+      record->style = static_cast<DWORD>(value);
+      break;
+    case GWL_EXSTYLE:
+      previous = static_cast<LONG>(record->exStyle);
+      record->exStyle = static_cast<DWORD>(value);
+      break;
+    case GWL_ID:
+      previous = static_cast<LONG>(record->id);
+      record->id = static_cast<decltype(record->id)>(value);
+      break;
+    default:
+      break;
+  }
+  return previous;
+}
+
 UINT GetClassStyle(HWND hwnd) {
   std::shared_ptr<WindowRecord> record = FindWindow(hwnd);
   return record ? record->classStyle : 0;

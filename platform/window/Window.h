@@ -48,6 +48,10 @@ std::string GetWindowText(HWND hwnd);
 
 // Style, extended style or child id (GWL_STYLE, GWL_EXSTYLE, GWL_ID); 0 for no window.
 LONG GetWindowLong(HWND hwnd, int index);
+// Changes the style, extended style or child id; answers the previous value.
+// NOTE: only the record changes; a style that the display shows (visibility,
+// disabling) goes through ShowWindow and EnableWindow instead.
+LONG SetWindowLong(HWND hwnd, int index, LONG value);
 // The class style and class name of a window's class.
 UINT GetClassStyle(HWND hwnd);
 std::string GetClassName(HWND hwnd);
