@@ -1,7 +1,11 @@
 // Message-queue benchmarks: how many posted messages per second one thread
 // can hand to a window on another thread (counted once the receiver has
 // handled them all), and the round-trip time of a cross-thread SendMessage
-// (median and 90th percentile over every send of the run).
+// (median and 90th percentile over every send of the run), and the latency
+// from a post to its handling on an idle receiver. The post cases run twice:
+// on a plain thread, and on an interface thread with the display running (a
+// shown GTK window, the message wait on GLib). The display needs an X server:
+//   xvfb-run -a -s '-screen 0 1280x800x24' bench_message
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,9 +13,11 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/display/Display.h"
 #include "platform/window/Event.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/WinThread.h"
+#include "platform/window/WindowState.h"
 #include "platform/window/Wnd.h"
 
 namespace {
@@ -19,6 +25,9 @@ namespace {
 constexpr UINT kCount = WM_USER + 1;
 constexpr UINT kDone = WM_USER + 2;
 constexpr UINT kEcho = WM_USER + 3;
+constexpr UINT kStamp = WM_USER + 4;
+
+using Clock = std::chrono::steady_clock;
 
 // The receiving window: counts posts, signals at the end marker, echoes sends.
 class ReceiverWnd : public platform::CWnd {
@@ -33,19 +42,29 @@ class ReceiverWnd : public platform::CWnd {
       return 0;
     }
     if (message == kEcho) return static_cast<LRESULT>(wParam) + 1;
+    if (message == kStamp) {
+      auto posted = Clock::time_point(Clock::duration(static_cast<Clock::rep>(lParam)));
+      latencyMicros = std::chrono::duration<double, std::micro>(Clock::now() - posted).count();
+      drained.Set();
+      return 0;
+    }
     return CWnd::WindowProc(message, wParam, lParam);
   }
   long handled = 0;
+  double latencyMicros = 0;
   platform::CEvent drained{platform::EventReset::kAuto};
 };
 
 // A thread that owns one receiver window.
+// With `display`, the thread starts the display and shows its window, so that
+// its message wait runs on GLib.
 class ReceiverThread : public platform::CWinThread {
  public:
-  ReceiverThread() {
+  explicit ReceiverThread(bool display = false) : display_(display) {
     CreateThread();
-    WaitForInit();
+    ready = WaitForInit();
   }
+  bool ready = false;
   ~ReceiverThread() override {
     platform::PostMessage(hwnd_, WM_CLOSE);
     JoinThread();
@@ -60,15 +79,32 @@ class ReceiverThread : public platform::CWinThread {
       return false;
     m_pMainWnd = &window;
     hwnd_ = window.m_hWnd;
+    if (!display_) return true;
+    if (!platform::StartDisplay()) return false;
+    platform::MoveWindow(hwnd_, 10, 10, 200, 100);
+    platform::ShowWindow(hwnd_, SW_SHOWNA);
     return true;
   }
 
  private:
+  bool display_;
   HWND hwnd_ = nullptr;
 };
 
+// Adds the median and 90th percentile of the samples to the benchmark's counters.
+void ReportMedianAndP90(benchmark::State& state, std::vector<double>& micros) {
+  if (micros.empty()) return;
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+}
+
 void BM_PostAcrossThreads(benchmark::State& state) {
-  ReceiverThread receiver;
+  ReceiverThread receiver(state.range(1) != 0);
+  if (!receiver.ready) {
+    state.SkipWithError("the display did not start (no X server?)");
+    return;
+  }
   HWND target = receiver.hwnd();
   const int batch = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -79,7 +115,37 @@ void BM_PostAcrossThreads(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * batch);
 }
-BENCHMARK(BM_PostAcrossThreads)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostAcrossThreads)
+    ->ArgNames({"batch", "display"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// One post at a time to a receiver that is idle (waiting) when it arrives:
+// the time from the post to the start of its handling.
+void BM_IdlePostLatency(benchmark::State& state) {
+  ReceiverThread receiver(state.range(0) != 0);
+  if (!receiver.ready) {
+    state.SkipWithError("the display did not start (no X server?)");
+    return;
+  }
+  HWND target = receiver.hwnd();
+  std::vector<double> micros;
+  micros.reserve(1 << 16);
+  for (auto _ : state) {
+    platform::PostMessage(target, kStamp, 0, static_cast<LPARAM>(Clock::now().time_since_epoch().count()));
+    receiver.window.drained.Wait();
+    micros.push_back(receiver.window.latencyMicros);
+  }
+  ReportMedianAndP90(state, micros);
+}
+BENCHMARK(BM_IdlePostLatency)
+    ->ArgName("display")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SendRoundTrip(benchmark::State& state) {
   ReceiverThread receiver;
@@ -95,10 +161,7 @@ void BM_SendRoundTrip(benchmark::State& state) {
     ++value;
     micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
-  if (micros.empty()) return;
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros[micros.size() / 2];
-  state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+  ReportMedianAndP90(state, micros);
 }
 BENCHMARK(BM_SendRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

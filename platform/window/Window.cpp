@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/window/Cursor.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/WindowBackend.h"
+#include "platform/window/WindowState.h"
 #include "platform/window/detail/ThreadQueue.h"
 #include "platform/window/detail/WindowTable.h"
 
@@ -31,6 +33,55 @@ void ForgetWindow(WindowRecord& record) {
 }
 
 bool OwnedByCallingThread(const WindowRecord& record) { return record.owner == detail::CurrentQueueIfAny(); }
+
+// WM_SYSCOMMAND: close, minimise, maximise and restore (the low four bits are the system's).
+LRESULT DefaultSysCommand(HWND hwnd, WPARAM command) {
+  switch (command & 0xFFF0) {
+    case SC_CLOSE:
+      SendMessage(hwnd, WM_CLOSE, 0, 0);
+      break;
+    case SC_MINIMIZE:
+      ShowWindow(hwnd, SW_MINIMIZE);
+      break;
+    case SC_MAXIMIZE:
+      ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+      break;
+    case SC_RESTORE:
+      ShowWindow(hwnd, SW_RESTORE);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+// The cursor over a part of a window: sizing arrows over its edges.
+int CursorForHitTest(LRESULT hit) {
+  switch (hit) {
+    case HTLEFT:
+    case HTRIGHT:
+      return IDC_SIZEWE;
+    case HTTOP:
+    case HTBOTTOM:
+      return IDC_SIZENS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+      return IDC_SIZENWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+      return IDC_SIZENESW;
+    default:
+      return IDC_ARROW;
+  }
+}
+
+// WM_SETCURSOR: a parent that sets the cursor wins; otherwise the arrow.
+LRESULT DefaultSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  HWND parent = GetParent(hwnd);
+  if (parent && SendMessage(parent, WM_SETCURSOR, wParam, lParam)) return 1;
+  SetCursor(LoadCursor(nullptr, CursorForHitTest(static_cast<short>(LOWORD(static_cast<WPARAM>(lParam))))));
+  return 1;
+}
 
 }  // namespace
 
@@ -58,12 +109,16 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   record->exStyle = exStyle;
   record->id = id;
   record->rect = RECT{x, y, x + width, y + height};
-  record->parent = parent;
+  // A window without WS_CHILD is a top-level window; the window named as its
+  // parent owns it instead (a dialog and the window it belongs to).
+  bool owned = parent && !(style & WS_CHILD);
+  record->parent = owned ? nullptr : parent;
+  record->ownerWindow = owned ? parent : nullptr;
   record->text = windowName ? windowName : "";
   record->owner = queue;
   HWND hwnd = detail::AddWindow(record);
   if (!hwnd) return nullptr;
-  if (parentRecord) {
+  if (parentRecord && !owned) {
     auto lock = detail::LockTable();
     parentRecord->children.push_back(hwnd);
   }
@@ -98,6 +153,9 @@ bool DestroyWindow(HWND hwnd) {
   if (!record || !OwnedByCallingThread(*record)) return false;
   if (record->destroying) return true;  // already on its way (a handler destroyed it again)
   record->owner->RefusePosts(record->destroying);
+  // Windows it owns go first, as they cannot outlive their owner.
+  for (HWND owned : detail::WindowsOwnedBy(record->owner.get()))
+    if (GetWindowOwner(owned) == hwnd) DestroyWindow(owned);
   record->proc(hwnd, WM_DESTROY, 0, 0);
   std::vector<HWND> children;
   {
@@ -119,6 +177,11 @@ HWND GetParent(HWND hwnd) {
   if (!record) return nullptr;
   auto lock = detail::ReadLockTable();
   return record->parent;
+}
+
+HWND GetWindowOwner(HWND hwnd) {
+  std::shared_ptr<WindowRecord> record = FindWindow(hwnd);
+  return record ? record->ownerWindow : nullptr;
 }
 
 HWND GetTopLevelWindow(HWND hwnd) {
@@ -159,6 +222,30 @@ LONG GetWindowLong(HWND hwnd, int index) {
     default:
       return 0;
   }
+}
+
+LONG SetWindowLong(HWND hwnd, int index, LONG value) {
+  std::shared_ptr<WindowRecord> record = FindWindow(hwnd);
+  if (!record) return 0;
+  auto lock = detail::LockTable();
+  LONG previous = 0;
+  switch (index) {
+    case GWL_STYLE:
+      previous = static_cast<LONG>(record->style);
+      record->style = static_cast<DWORD>(value);
+      break;
+    case GWL_EXSTYLE:
+      previous = static_cast<LONG>(record->exStyle);
+      record->exStyle = static_cast<DWORD>(value);
+      break;
+    case GWL_ID:
+      previous = static_cast<LONG>(record->id);
+      record->id = static_cast<decltype(record->id)>(value);
+      break;
+    default:
+      break;
+  }
+  return previous;
 }
 
 UINT GetClassStyle(HWND hwnd) {
@@ -225,6 +312,22 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       buffer[count] = '\0';
       return static_cast<LRESULT>(count);
     }
+    case WM_NCHITTEST:
+      return HTCLIENT;
+    case WM_NCLBUTTONDOWN:
+      if (wParam != static_cast<WPARAM>(HTCLIENT))
+        if (IWindowBackend* backend = GetWindowBackend())
+          backend->OnBeginMoveOrSize(hwnd, static_cast<LRESULT>(wParam));
+      return 0;
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == static_cast<WPARAM>(HTCAPTION))
+        SendMessage(hwnd, WM_SYSCOMMAND,
+                    (GetWindowLong(hwnd, GWL_STYLE) & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
+      return 0;
+    case WM_SYSCOMMAND:
+      return DefaultSysCommand(hwnd, wParam);
+    case WM_SETCURSOR:
+      return DefaultSetCursor(hwnd, wParam, lParam);
     default:
       return 0;
   }

@@ -16,10 +16,12 @@ bool UnregisterClass(const char* className);
 // Whether a class of that name is registered; fills *windowClass when given.
 bool GetClassInfo(const char* className, WNDCLASS* windowClass);
 
-// Creates a window of a registered class on the calling thread. WM_NCCREATE and
-// WM_CREATE are sent before it returns; a window that answers WM_NCCREATE with
-// 0 or WM_CREATE with -1 is destroyed again and the result is null. A parent
-// must be a window of the calling thread.
+// Creates a window of a registered class on the calling thread. With
+// WS_CHILD the window is a child of `parent`; without it the window is a
+// top-level window owned by `parent` (when given), destroyed first when its
+// owner is. WM_NCCREATE and WM_CREATE are sent before it returns; a window
+// that answers WM_NCCREATE with 0 or WM_CREATE with -1 is destroyed again and
+// the result is null. A parent must be a window of the calling thread.
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, LONG x, LONG y,
                     LONG width, LONG height, HWND parent, UINT_PTR id, void* createParams);
 
@@ -33,6 +35,8 @@ bool DestroyWindow(HWND hwnd);
 bool IsWindow(HWND hwnd);
 // The parent window, or null for a top-level window.
 HWND GetParent(HWND hwnd);
+// The owner of a top-level window, or null.
+HWND GetWindowOwner(HWND hwnd);
 // The top-level window at the end of the parent chain (the window itself when top-level).
 HWND GetTopLevelWindow(HWND hwnd);
 // Whether `ancestor` is `hwnd` or one of its parents.
@@ -44,6 +48,10 @@ std::string GetWindowText(HWND hwnd);
 
 // Style, extended style or child id (GWL_STYLE, GWL_EXSTYLE, GWL_ID); 0 for no window.
 LONG GetWindowLong(HWND hwnd, int index);
+// Changes the style, extended style or child id; answers the previous value.
+// NOTE: only the record changes; a style that the display shows (visibility,
+// disabling) goes through ShowWindow and EnableWindow instead.
+LONG SetWindowLong(HWND hwnd, int index, LONG value);
 // The class style and class name of a window's class.
 UINT GetClassStyle(HWND hwnd);
 std::string GetClassName(HWND hwnd);

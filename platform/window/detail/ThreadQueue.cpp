@@ -15,6 +15,15 @@ namespace platform::detail {
 namespace {
 
 constexpr std::uint64_t kNoTimer = std::numeric_limits<std::uint64_t>::max();
+// How long GetMessage may hand out messages before the installed wait gets a
+// turn: short enough that a display keeps redrawing under a flood of posts.
+constexpr std::int64_t kSliceNs = 8'000'000;
+
+std::int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 bool InRange(UINT message, UINT filterMin, UINT filterMax) {
   if (filterMin == 0 && filterMax == 0) return true;
@@ -50,7 +59,7 @@ bool ThreadQueue::Post(const MSG& msg, const std::atomic<bool>* refuse) {
     if (!alive_ || (refuse && refuse->load(std::memory_order_relaxed))) return false;
     posted_.push_back(msg);
   }
-  wake_.notify_one();
+  Notify();
   return true;
 }
 
@@ -65,7 +74,7 @@ bool ThreadQueue::EnqueueSend(const std::shared_ptr<SendRecord>& record) {
     if (!alive_) return false;
     sends_.push_back(record);
   }
-  wake_.notify_one();
+  Notify();
   return true;
 }
 
@@ -83,7 +92,38 @@ void ThreadQueue::Wake() {
     std::lock_guard lock(mutex_);
     wakeRequested_ = true;
   }
+  Notify();
+}
+
+void ThreadQueue::Notify() {
   wake_.notify_one();
+  if (IMessageWait* external = wait_.load(std::memory_order_acquire)) external->Wake();
+}
+
+void ThreadQueue::SetWait(IMessageWait* wait) { wait_.store(wait, std::memory_order_release); }
+
+QueueState ThreadQueue::State() {
+  std::lock_guard lock(mutex_);
+  QueueState state;
+  // NOTE: a pending quit does not count: only a loop of ours takes it, and a
+  // display loop running meanwhile would otherwise spin until it ends.
+  // FIXME: a posted message that a filtered GetMessage skips counts as ready,
+  // so such a wait spins; nothing here waits with filters.
+  state.ready = !sends_.empty() || !posted_.empty();
+  std::uint64_t due = NextTimerDue();
+  if (due != kNoTimer) {
+    std::uint64_t now = GetTickCount64();
+    state.ready = state.ready || due <= now;
+    state.msUntilTimer = due <= now ? 0 : static_cast<std::int64_t>(due - now);
+  }
+  return state;
+}
+
+void ThreadQueue::GiveSliceIfDue(IMessageWait& external) {
+  std::int64_t now = SteadyNs();
+  if (now - lastSliceNs_ < kSliceNs) return;
+  lastSliceNs_ = now;
+  external.RunPending();
 }
 
 std::shared_ptr<SendRecord> ThreadQueue::PopSend() {
@@ -124,6 +164,8 @@ std::uint64_t ThreadQueue::NextTimerDue() const {
 }
 
 bool ThreadQueue::Take(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, bool wait) {
+  IMessageWait* external = wait ? wait_.load(std::memory_order_acquire) : nullptr;
+  if (external) GiveSliceIfDue(*external);
   std::unique_lock lock(mutex_);
   for (;;) {
     if (std::shared_ptr<SendRecord> send = PopSend()) {
@@ -145,6 +187,13 @@ bool ThreadQueue::Take(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool
     if (!wait) return false;
     if (wakeRequested_) {
       wakeRequested_ = false;
+      continue;
+    }
+    if (external) {
+      lock.unlock();
+      external->WaitOnce();
+      lastSliceNs_ = SteadyNs();
+      lock.lock();
       continue;
     }
     std::uint64_t due = NextTimerDue();
@@ -220,7 +269,7 @@ void ThreadQueue::PostQuit(int code) {
     quitPosted_ = true;
     quitCode_ = code;
   }
-  wake_.notify_one();
+  Notify();
 }
 
 void ThreadQueue::Shutdown() {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/window/MessageWait.h"
 #include "platform/window/WindowTypes.h"
 
 namespace platform::detail {
@@ -53,6 +54,10 @@ class ThreadQueue {
   void CompleteSend(SendRecord& record, LRESULT result);
   // Wakes the owning thread (for a changed clock).
   void Wake();
+  // Makes the owning thread wait through `wait` (null: on the queue alone).
+  void SetWait(IMessageWait* wait);
+  // Whether something is ready to take and when the next timer is due.
+  QueueState State();
 
   // Takes a message for the owning thread; `wait` blocks until one comes.
   // Sends that arrive meanwhile are handled. False when `wait` is off and
@@ -84,6 +89,10 @@ class ThreadQueue {
   std::uint64_t NextTimerDue() const;
   // Pops one waiting send (with the lock held); null when none.
   std::shared_ptr<SendRecord> PopSend();
+  // Wakes the owning thread after the lock is released.
+  void Notify();
+  // Lets the installed wait handle its own events when it has not for a while.
+  void GiveSliceIfDue(IMessageWait& external);
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -94,6 +103,9 @@ class ThreadQueue {
   bool wakeRequested_ = false;
   bool quitPosted_ = false;
   int quitCode_ = 0;
+  std::atomic<IMessageWait*> wait_{nullptr};
+  // Steady-clock nanoseconds when the installed wait last ran (owning thread only).
+  std::int64_t lastSliceNs_ = 0;
 };
 
 // The calling thread's queue, made on first use.

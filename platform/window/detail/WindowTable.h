@@ -26,6 +26,8 @@ struct WindowRecord {
   UINT_PTR id = 0;
   RECT rect;
   HWND parent = nullptr;
+  // The window a top-level window belongs to (a dialog's owner); never changes.
+  HWND ownerWindow = nullptr;
   std::vector<HWND> children;
   std::string text;
   // The framework's window object; atomic, because every dispatched message reads it.

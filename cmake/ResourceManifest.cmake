@@ -1,0 +1,27 @@
+# tessel_parse_manifest(<manifest> <ids> <types> <paths>): the lines of a
+# resource manifest ("<number> <TYPE> <path>", '#' comments), as three lists;
+# paths are made absolute against the manifest's folder. Used at configure
+# time and by the script that writes the resource table.
+function(tessel_parse_manifest manifest ids_var types_var paths_var)
+  get_filename_component(dir ${manifest} DIRECTORY)
+  file(STRINGS ${manifest} lines)
+  set(ids "")
+  set(types "")
+  set(paths "")
+  foreach(line ${lines})
+    string(REGEX REPLACE "#.*$" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line STREQUAL "")
+      continue()
+    endif()
+    if(NOT line MATCHES "^([0-9]+)[ \t]+([^ \t]+)[ \t]+(.+)$")
+      message(FATAL_ERROR "${manifest}: cannot read the line \"${line}\"")
+    endif()
+    list(APPEND ids ${CMAKE_MATCH_1})
+    list(APPEND types ${CMAKE_MATCH_2})
+    list(APPEND paths ${dir}/${CMAKE_MATCH_3})
+  endforeach()
+  set(${ids_var} ${ids} PARENT_SCOPE)
+  set(${types_var} ${types} PARENT_SCOPE)
+  set(${paths_var} ${paths} PARENT_SCOPE)
+endfunction()

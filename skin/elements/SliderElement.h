@@ -1,0 +1,35 @@
+// <Slider>: a thumb moved along a track.
+#pragma once
+
+#include "skin/Container.h"
+
+namespace VELL {
+
+class SliderElement : public Container {
+ public:
+  SliderElement();
+  void ParseAttributes(CXmlReader& reader) override;
+  void CopyFrom(const Element& other) override;
+  // Takes the style's <Slider> template.
+  void ApplyStyle(const StyleElement& style) override;
+
+  ImageReference* Thumb() const { return thumb_; }
+  bool Vertical() const { return vertical_; }
+  int Max() const { return max_; }
+  int Current() const { return current_; }
+  int Step() const { return step_; }
+
+ protected:
+  void DumpFields(std::string& out, const std::string& indent) const override;
+
+  ImageReference* thumb_ = nullptr;
+  bool vertical_ = false;
+  int max_ = 100;
+  int current_ = 0;
+  int step_ = 1;
+  int thumb_size_ = 5;
+  int thumb_x_ = 0;
+  int thumb_y_ = 0;
+};
+
+}  // namespace VELL
