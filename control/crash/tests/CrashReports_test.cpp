@@ -23,7 +23,7 @@
 #include "platform/system/SpecialFolders.h"
 #include "tools/album-service/testing/AlbumServiceProcess.h"
 #include "tools/http-testserver/ScopedEnvironment.h"
-#include "tools/testsupport/ShellCommand.h"
+#include "tools/testsupport/CommandOutput.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
@@ -46,7 +46,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 std::string Backtrace(const std::string& dump) {
-  return testsupport::ShellCommandOutput("lldb -b -c " + dump + " -o bt 2>&1");
+  return testsupport::RunCommand("timeout 120 lldb -b -c " + dump + " -o bt 2>&1").out;
 }
 
 class CrashReportsTest : public ::testing::Test {

@@ -17,7 +17,7 @@
 #include "platform/crash/SafeText.h"
 #include "platform/system/FileVersion.h"
 #include "platform/system/Library.h"
-#include "tools/testsupport/ShellCommand.h"
+#include "tools/testsupport/CommandOutput.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
@@ -170,7 +170,7 @@ TEST(ElfFacts, BuildIdAndVersionRecordMatchTheFile) {
   ASSERT_GT(length, 0u);
   FixedText<160> hex;
   for (size_t i = 0; i < length; ++i) hex.Hex(id[i], 2);
-  std::string notes = testsupport::ShellCommandOutput("readelf -n " + std::string(library->path));
+  std::string notes = testsupport::RunCommand("readelf -n " + std::string(library->path)).out;
   EXPECT_NE(notes.find(std::string("Build ID: ") + hex.c_str()), std::string::npos) << notes;
 
   uint32_t version[4] = {};
