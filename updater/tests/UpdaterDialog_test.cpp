@@ -47,8 +47,20 @@ class CDrivenDialog : public CUpdaterDialog {
   void Tick() { platform::SendMessage(GetDlgItem(kAutoRestartId), BM_SETCHECK, BST_CHECKED); }
   void Press(UINT id) { platform::PostMessage(GetDlgItem(id), BM_CLICK); }
   std::vector<std::string> started;
+  std::string statusWhileInstalling;
+  std::function<void(CDrivenDialog&)> onInstalling;
 
  protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    LRESULT result = CUpdaterDialog::WindowProc(message, wParam, lParam);
+    if (message == WM_UPDATER_NOTIFY && wParam == kNotifyInstalling) {
+      statusWhileInstalling = ProgressBar().StatusText();
+      if (onInstalling) onInstalling(*this);
+    }
+    // The notifications are sent; a posted message lets the waiting loops look again.
+    if (message == WM_UPDATER_NOTIFY) PostMessage(WM_NULL);
+    return result;
+  }
   void OnShownModal() override {
     testsupport::ShowAndWait(m_hWnd);
     user_(*this);
@@ -97,11 +109,12 @@ class UpdaterDialogTest : public ::testing::Test {
 };
 
 TEST_F(UpdaterDialogTest, AVerifiedInstallerRunsAndQuillonStartsAgainOnce) {
-  std::string status_while_installing;
   CDrivenDialog dialog(Arguments("/dl/setup.sh", common::Md5Hex(installer_)), &log_, [&](CDrivenDialog& d) {
     d.Tick();
-    EXPECT_TRUE(d.Wait([&] { return d.ProgressBar().StatusText() == "正在执行更新，请稍候..."; }));
-    status_while_installing = d.ProgressBar().StatusText();
+    EXPECT_TRUE(d.Wait([&] { return d.LastResult() == kResultDone; }));
+    d.Press(IDOK);  // the box is ticked, but Quillon was already started
+  });
+  dialog.onInstalling = [&](CDrivenDialog& d) {
     if (const char* folder = getenv("TESSEL_SCREENSHOT_DIR")) {
       testsupport::PumpUntil([] { return false; }, 300);
       RECT window;
@@ -109,10 +122,9 @@ TEST_F(UpdaterDialogTest, AVerifiedInstallerRunsAndQuillonStartsAgainOnce) {
       testsupport::SaveScreen((std::string(folder) + "/spindle.png").c_str(), window.left, window.top,
                               window.right - window.left, window.bottom - window.top);
     }
-    EXPECT_TRUE(d.Wait([&] { return d.LastResult() == kResultDone; }));
-    d.Press(IDOK);  // the box is ticked, but Quillon was already started
-  });
+  };
   EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.statusWhileInstalling, "正在执行更新，请稍候...");
   EXPECT_EQ(dialog.ProgressBar().StatusText(), "更新完成.");
   EXPECT_EQ(dialog.ProgressBar().GetPos(), 100);
   EXPECT_EQ(dialog.started, std::vector<std::string>{"/opt/jqmarlin/Quillon"});
