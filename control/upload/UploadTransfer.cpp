@@ -157,7 +157,7 @@ CUploadTransfer::Outcome CUploadTransfer::Post(Transfer& transfer, const std::st
     ReportProgress(transfer, stat);
     response = client_.ProceedPostContext(kStepBytes);
   }
-  response->GetStatus();
+  uint32_t status = response->GetStatus();
   response->GetStatusText();
   const char* type = response->GetHeader("Content-Type");
   bool text = IsTextType(type);
@@ -166,6 +166,7 @@ CUploadTransfer::Outcome CUploadTransfer::Post(Transfer& transfer, const std::st
   while (uint32_t read = response->ReadContent(piece, sizeof piece)) {
     if (text && answer->size() < kMaxAnswerBytes) answer->append(reinterpret_cast<const char*>(piece), read);
   }
+  transfer.job->SetAnswer(status, *answer);
   return Outcome::kAnswered;
 }
 

@@ -1,0 +1,93 @@
+// The fixture of the end-to-end tests: a reference album service on a free
+// port, a private settings and state folder per test (so that the upload
+// history and stored credentials of one test never reach another), and
+// folders of sample pictures.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/request/HttpRequestTask.h"
+#include "tools/album-service/testing/AlbumServiceProcess.h"
+#include "tools/tessel-upload/tests/UploadProcess.h"
+#include "tools/testsupport/TempDir.h"
+
+namespace uploadtest {
+
+namespace fs = std::filesystem;
+using albumservice::testing::AlbumServiceOptions;
+using albumservice::testing::AlbumServiceProcess;
+
+inline const fs::path kSamples = TESSEL_SAMPLES_DIR;
+
+inline size_t Count(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t pos = text.find(piece); pos != std::string::npos; pos = text.find(piece, pos + piece.size()))
+    ++n;
+  return n;
+}
+
+inline bool Has(const std::string& text, const std::string& piece) {
+  return text.find(piece) != std::string::npos;
+}
+
+// Service options with more command-line arguments.
+inline AlbumServiceOptions WithArgs(std::vector<std::string> args) {
+  AlbumServiceOptions options;
+  options.extra_args = std::move(args);
+  return options;
+}
+
+class UploadTest : public ::testing::Test {
+ protected:
+  explicit UploadTest(AlbumServiceOptions options = {}) : service_(std::move(options)) {
+    fs::create_directories(dir_ / "config");
+    setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+  }
+
+  // The arguments every run needs: the account and the service's address.
+  std::vector<std::string> Args(std::vector<std::string> more, const std::string& user = "demo",
+                                const std::string& password = "demo") const {
+    std::vector<std::string> args{"--service", service_.base_url(), "-u", user, "-p", password};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+
+  // A folder `name` with copies of the given samples (all when none are named) and extra files.
+  fs::path SampleFolder(const std::vector<std::string>& samples = {},
+                        const std::vector<std::pair<std::string, std::string>>& extra = {},
+                        const std::string& name = "pictures") {
+    fs::path folder = dir_ / name;
+    fs::create_directories(folder);
+    for (const fs::directory_entry& entry : fs::directory_iterator(kSamples)) {
+      std::string file = entry.path().filename().string();
+      if (!samples.empty() && std::find(samples.begin(), samples.end(), file) == samples.end()) continue;
+      fs::copy_file(entry.path(), folder / file, fs::copy_options::overwrite_existing);
+    }
+    for (const auto& [file, bytes] : extra) std::ofstream(folder / file, std::ios::binary) << bytes;
+    return folder;
+  }
+
+  std::string Inventory() const { return service_.RunTool({"--list"}); }
+  // The answer of a GET to the service (its /_test/ switches).
+  std::string HttpGet(const std::string& target) const {
+    common::CHttpRequestTask task;
+    task.Run((service_.base_url() + target).c_str());
+    return std::string(task.GetBody(), task.GetBodyLength());
+  }
+  // The service's request log: one line per request.
+  std::string RequestLog() const { return testsupport::ReadFileBytes(service_.data_dir() / "requests.log"); }
+
+  testsupport::TempDir dir_;
+  AlbumServiceProcess service_;
+};
+
+}  // namespace uploadtest
