@@ -73,7 +73,7 @@ bool LoadSettingsFile(const std::string& path, UploadOptions* defaults, std::str
 // $XDG_CONFIG_HOME/JQMarlin/tessel-upload.conf.
 std::string SettingsFilePath();
 
-// The usage text of --help.
-extern const char* const kUsageText;
+// The usage text of --help, in the user's language.
+const char* UsageText();
 
 }  // namespace tessel_upload

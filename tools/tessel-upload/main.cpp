@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   if (!LoadSettingsFile(SettingsFilePath(), &defaults, &error)) return UsageError(error);
   if (!ParseOptions(argc, argv, defaults, &options, &error)) return UsageError(error);
   if (options.help) {
-    std::fputs(Tr(kUsageText), stdout);
+    std::fputs(UsageText(), stdout);
     return kExitUploaded;
   }
   if (options.version) {

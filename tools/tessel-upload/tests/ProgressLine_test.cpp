@@ -27,7 +27,8 @@ TEST(ProgressLine, SaysPercentBytesRateAndTimes) {
 }
 
 TEST(ProgressLine, NeverPassesTheWidthWhateverTheName) {
-  const std::string names[] = {"short", std::string(300, 'x'), "一张名字很长很长很长很长很长很长很长很长很长很长很长的照片"};
+  const std::string names[] = {"short", std::string(300, 'x'),
+                               "一张名字很长很长很长很长很长很长很长很长很长很长很长的照片"};
   for (const std::string& name : names) {
     for (int columns : {20, 40, 60, 80, 132}) {
       ProgressFigures figures{12, 345, name, 123456789, 987654321, 61000};

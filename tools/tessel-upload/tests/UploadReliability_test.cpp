@@ -150,21 +150,6 @@ TEST_F(ReliabilityTest, TwoRunsAtOnceWithSameNamedPicturesKeepTheirOwnContent) {
     EXPECT_FALSE(Has(entry.path().filename().string(), "tessel-upload-")) << entry.path();
 }
 
-// Sets an environment variable for the programs a test starts, and back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = getenv(name);
-    if (old) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST_F(ReliabilityTest, OnASixtyColumnTerminalTheLiveLineFitsAndIsClosedBeforeOtherOutput) {
   if (!fs::exists(kScriptProgram)) GTEST_SKIP() << "script(1) is not installed";
   ScopedEnv term("TERM", "xterm");

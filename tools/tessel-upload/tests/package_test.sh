@@ -34,7 +34,8 @@ program=$root/usr/bin/tessel-upload
 libdir=$(ls -d "$root"/usr/lib/*/jqmarlin)
 for file in "$program" "$libdir"/libtessel.so.2 "$libdir"/libjqplatform.so.2 \
   "$root"/usr/share/man/man1/tessel-upload.1 "$root"/usr/share/bash-completion/completions/tessel-upload \
-  "$root"/usr/share/zsh/vendor-completions/_tessel-upload "$root"/usr/share/fish/vendor_completions.d/tessel-upload.fish; do
+  "$root"/usr/share/zsh/vendor-completions/_tessel-upload "$root"/usr/share/fish/vendor_completions.d/tessel-upload.fish \
+  "$root"/usr/share/locale/zh/LC_MESSAGES/tessel-upload.mo "$root"/usr/share/locale/en/LC_MESSAGES/tessel-upload.mo; do
   [ -e "$file" ] || fail "missing ${file#"$root"}"
 done
 readelf -d "$program" | grep -q 'RUNPATH.*\$ORIGIN/\.\./lib/.*/jqmarlin' || fail "no \$ORIGIN RUNPATH"
@@ -62,6 +63,9 @@ run_installed() {
 
 version=$(run_installed --version)
 [[ $version == "tessel-upload "* ]] || fail "--version said: $version"
+if locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
+  LC_ALL=zh_CN.UTF-8 run_installed --help | grep -q '^用法: tessel-upload' || fail "the installed catalogue is not used"
+fi
 run_installed --service "$url" -u demo -p demo -a 我的相册 "$samples/leaf.gif" "$samples/tiles.bmp" >"$work/upload.log" 2>&1 ||
   { cat "$work/upload.log"; fail "the upload"; }
 "$service_binary" --data "$work/service" --list | grep -q '"我的相册", 2 pictures' || fail "the album does not hold both pictures"
