@@ -7,6 +7,7 @@
 #include "control/items/ImageItem.h"
 #include "control/items/ImageItemHost.h"
 #include "control/protocol/AlbumMessages.h"
+#include "control/upload/ConversionFolder.h"
 #include "control/upload/PictureConversion.h"
 #include "control/upload/UploadJob.h"
 #include "platform/window/TickClock.h"
@@ -43,6 +44,11 @@ CUploadBatchDriver::CUploadBatchDriver(const CSessionState& session, IImageItemH
   uploadBatch_.albumId = settings_.albumId;
   uploadBatch_.tags = settings_.tags;
   uploadBatch_.keepOriginal = settings_.keepOriginal;
+  uploadBatch_.conversionFolder = settings_.conversionFolder;
+  if (uploadBatch_.conversionFolder.empty()) {
+    ownFolder_ = std::make_unique<upload::CConversionFolder>();
+    uploadBatch_.conversionFolder = ownFolder_->Path();
+  }
 }
 
 CUploadBatchDriver::~CUploadBatchDriver() {

@@ -4,6 +4,7 @@
 #include "control/batch/DispatcherJobSink.h"
 #include "control/dispatch/TaskDispatchThread.h"
 #include "control/items/ImageItem.h"
+#include "control/upload/ConversionFolder.h"
 #include "control/upload/UploadJob.h"
 #include "control/upload/UploadTransfer.h"
 #include "platform/window/Messaging.h"
@@ -31,13 +32,18 @@ int CUploadRun::UploadBatch() {
   CTaskDispatchThread dispatcher(&transfer);
   if (!dispatcher.Start()) return FailStatus("the background threads did not start", kExitSomeFailed);
   upload_batch::CDispatcherJobSink sink(dispatcher.DispatchWnd(), window_.GetSafeHwnd());
+  // Conversions of this run only, so that another run at the same time never
+  // sends (or replaces) one of ours.
+  upload::CConversionFolder conversions;
+  if (!conversions.IsValid()) return FailStatus("cannot make a private folder for the conversions");
 
   upload_batch::BatchSettings settings{album_.id,
                                        album_.name,
                                        options_.tags,
                                        options_.keepOriginal,
                                        quota_.remaining_bytes.value_or(0),
-                                       session_.PhotoLimit()};
+                                       session_.PhotoLimit(),
+                                       conversions.Path()};
   upload_batch::CUploadBatchDriver driver(session_, &queue_, sink, *this, settings);
   driver.SetPrepare([this](CImageItem& item, const upload::UploadBatch& batch, const CSessionState& session,
                            upload::PreparedUpload* prepared) {

@@ -209,6 +209,40 @@ TEST_F(BatchDriverTest, TemporaryConversionsAreRemovedEitherWay) {
   EXPECT_FALSE(fs::exists(temporaries[1]));
 }
 
+// A batch converts in the caller's folder when given one, otherwise in a
+// private folder of its own that goes away with the driver.
+TEST_F(BatchDriverTest, ConversionsGoIntoTheRunsOwnFolder) {
+  QueuePictures(1);
+  std::string seen;
+  auto remember = [&](CImageItem&, const upload::UploadBatch& batch, const CSessionState&,
+                      upload::PreparedUpload*) {
+    seen = batch.conversionFolder;
+    return 0;
+  };
+  {
+    auto driver = MakeDriver();
+    driver->SetPrepare(remember);
+    driver->Begin(0, queue_.Pictures());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(fs::status(seen).permissions(), fs::perms::owner_all);
+    MakeFile(fs::path(seen) / "_tmptrans_p1.jpg", 10);
+    Answer(*driver, {true});
+  }
+  EXPECT_FALSE(fs::exists(seen));
+
+  QueuePictures(1);
+  BatchSettings settings;
+  settings.conversionFolder = dir_.path().string();
+  {
+    auto driver = MakeDriver(settings);
+    driver->SetPrepare(remember);
+    driver->Begin(0, queue_.Pictures());
+    Answer(*driver, {true});
+  }
+  EXPECT_EQ(seen, dir_.path().string());
+  EXPECT_TRUE(fs::exists(dir_.path()));
+}
+
 TEST_F(BatchDriverTest, EditedCopiesAreUploadedWhileTheyExist) {
   QueuePictures(2);
   std::string copy = MakeFile(dir_ / "edited.jpg", 77);
