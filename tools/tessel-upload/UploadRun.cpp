@@ -19,6 +19,7 @@
 #include "control/protocol/KeywordCheck.h"
 #include "control/upload/UploadJob.h"
 #include "control/upload/UploadTransfer.h"
+#include "http/DetectSystemProxy.h"
 #include "platform/window/Messaging.h"
 #include "tools/tessel-upload/Terminal.h"
 
@@ -82,6 +83,9 @@ int CUploadRun::Run() {
   if (!ResolveCredentials()) return exitStatus_;
   if (!window_.Create()) return FailStatus("cannot create the message window", kExitSomeFailed);
   if (watcher_) watcher_->Start(window_.GetSafeHwnd(), WM_UPLOAD_INTERRUPT);
+  // As the client view at its start: with a proxy configured, the background
+  // requests go through it like the uploads.
+  session_.SetSystemProxy(Corvo::DetectSystemProxy(nullptr, nullptr) == 1 ? 1 : 0);
   if (!Login() || !LoadQuota()) return exitStatus_;
   if (options_.showQuota) output_.Quota(quota_, session_.PhotoLimit());
   std::vector<SpecialInfo> albums;
