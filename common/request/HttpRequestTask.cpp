@@ -28,6 +28,16 @@ struct OpenHandles {
   }
 };
 
+// NOTE: the URLs of this task are built by pasting values in, some of them
+// unencoded (an album password goes out as typed). A "#" in them is data, not
+// the start of a fragment: cutting there would send another value and report
+// success, so it travels escaped, the only form a request line can carry.
+std::string RequestPath(const std::string& path) {
+  std::string out = path.empty() || path[0] != '/' ? "/" : "";
+  for (char c : path) out += c == '#' ? std::string("%23") : std::string(1, c);
+  return out;
+}
+
 }  // namespace
 
 CHttpRequestTask::~CHttpRequestTask() { Stop(); }
@@ -123,11 +133,10 @@ bool CHttpRequestTask::SplitUrl(const std::string& url, Target* target) {
   }
   if (authority.empty() || authority.size() > kMaxHost) return false;
   target->host = authority;
-  // The query stays part of the path; a fragment never leaves the client.
+  // The query stays part of the path as it stands.
   std::string path = url.substr(hostEnd);
-  path = path.substr(0, path.find('#'));
   if (path.size() > kMaxPath) return false;
-  target->path = path.empty() ? "/" : path;
+  target->path = RequestPath(path);
   return true;
 }
 
