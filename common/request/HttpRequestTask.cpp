@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/net/HeaderNumber.h"
 #include "platform/net/InternetConstants.h"
 #include "platform/window/Messaging.h"
 
@@ -210,14 +211,13 @@ int CHttpRequestTask::Perform(const Target& target) {
 bool CHttpRequestTask::ReadBody(net::HINTERNET request) {
   size_t limit = kDefaultBodyLimit;
   if (const std::string* announced = headers_.Find("CONTENT-LENGTH")) {
-    char* end = nullptr;
-    unsigned long long length = std::strtoull(announced->c_str(), &end, 10);
-    bool valid = !announced->empty() && *end == '\0' && announced->find('-') == std::string::npos;
-    if (valid && length > kMaxAnnouncedBody) {
+    // A length without digits reads as 0.
+    uint64_t length = 0;
+    if (!net::ReadHeaderNumber(*announced, kMaxAnnouncedBody, &length)) {
       result_ = kResultNone;
       return false;
     }
-    if (valid) limit = static_cast<size_t>(length);
+    limit = static_cast<size_t>(length);
   }
   // The buffer grows with what arrives, up to the limit; the rest is cut off.
   char buffer[16384];
