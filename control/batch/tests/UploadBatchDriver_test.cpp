@@ -191,8 +191,9 @@ TEST_F(BatchDriverTest, TemporaryConversionsAreRemovedEitherWay) {
   std::vector<std::string> temporaries;
   auto driver = MakeDriver();
   driver->SetPrepare(
-      [&](CImageItem& item, const upload::UploadBatch&, const CSessionState&, upload::PreparedUpload*) {
-        std::string temporary = MakeFile(dir_ / ("_tmptrans_" + item.DisplayName() + ".jpg"), 10);
+      [&](CImageItem& item, const upload::UploadBatch& batch, const CSessionState&, upload::PreparedUpload*) {
+        std::string temporary =
+            MakeFile(fs::path(batch.conversionFolder) / ("_tmptrans_" + item.DisplayName() + ".jpg"), 10);
         temporaries.push_back(temporary);
         item.SetSourcePath(item.Path());
         item.SetPath(temporary);
@@ -207,6 +208,20 @@ TEST_F(BatchDriverTest, TemporaryConversionsAreRemovedEitherWay) {
   EXPECT_EQ(item->Path(), (dir_ / "p1.jpg").string());  // back at its own file
   Answer(*driver, {true});
   EXPECT_FALSE(fs::exists(temporaries[1]));
+}
+
+// A picture of the user's own that happens to carry the conversions' prefix
+// goes up as it is and stays where it was, done or failed.
+TEST_F(BatchDriverTest, OwnPicturesNamedLikeConversionsAreKept) {
+  std::string done = MakeFile(dir_ / "_tmptrans_holiday.jpg", 100);
+  std::string failed = MakeFile(dir_ / "_tmptrans_beach.jpg", 100);
+  queue_.Enqueue(done, "");
+  queue_.Enqueue(failed, "");
+  auto driver = MakeDriver();
+  driver->Begin(0, queue_.Pictures());
+  Answer(*driver, {true, false});
+  EXPECT_TRUE(fs::exists(done));
+  EXPECT_TRUE(fs::exists(failed));
 }
 
 // A batch converts in the caller's folder when given one, otherwise in a
