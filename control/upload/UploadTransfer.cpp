@@ -2,7 +2,6 @@
 // progress reports and the report of the result.
 #include "control/upload/UploadTransfer.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "common/file/FolderSize.h"
@@ -14,6 +13,7 @@
 #include "control/upload/UploadJob.h"
 #include "http/DetectSystemProxy.h"
 #include "platform/net/InternetConstants.h"
+#include "platform/system/DebugTrace.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/TickClock.h"
 
@@ -176,7 +176,7 @@ bool CUploadTransfer::CancelRequested(Transfer& transfer, const Corvo::CHttpPost
   if (stat.PostedByte() >= transfer.fileBytes) return false;
   transfer.job->SetErrorText(kCancelledText);
   Report(transfer.replyWnd, WM_WORK_UPLOAD_FAILED, transfer.job);
-  std::fprintf(stderr, "%s(%s) upload canceled.\n", transfer.displayName.c_str(), transfer.path.c_str());
+  platform::DebugTrace("%s(%s) upload canceled.\n", transfer.displayName.c_str(), transfer.path.c_str());
   return true;
 }
 

@@ -29,7 +29,7 @@ std::string LocalIPv4() {
 
 }  // namespace
 
-PreparedPicture PreparePicture(CImageItem& item, bool keepOriginal) {
+PreparedPicture PreparePicture(CImageItem& item, bool keepOriginal, const std::string& folder) {
   PreparedPicture prepared;
   const std::string path = item.Path();
   prepared.originalBytes = FileBytes(path);
@@ -46,7 +46,7 @@ PreparedPicture PreparePicture(CImageItem& item, bool keepOriginal) {
     prepared.sentType = prepared.originalType;
     return prepared;
   }
-  if (!upload::ConvertForUpload(item, picture, form == upload::UploadForm::kConvertShrunk)) {
+  if (!upload::ConvertForUpload(item, picture, form == upload::UploadForm::kConvertShrunk, folder)) {
     prepared.outcome = PrepareOutcome::kConversionFailed;
     return prepared;
   }
@@ -68,7 +68,7 @@ const char* PrepareFailureCode(PrepareOutcome outcome) {
 
 int PrepareForBatch(CImageItem& item, const upload::UploadBatch& batch, const CSessionState& session,
                     upload::PreparedUpload* prepared, PreparedPicture* picture) {
-  *picture = PreparePicture(item, batch.keepOriginal);
+  *picture = PreparePicture(item, batch.keepOriginal, batch.conversionFolder);
   if (!IsSendable(picture->outcome)) return -1;
   prepared->uploadUrl = album_protocol::UploadUrl(session);
   prepared->registrationUrl =

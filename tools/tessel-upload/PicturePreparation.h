@@ -27,9 +27,9 @@ struct PreparedPicture {
   std::string sentType;
 };
 
-// Decodes the item's picture and converts it when the rules say so (the item
-// then points at the conversion and keeps its source path).
-PreparedPicture PreparePicture(CImageItem& item, bool keepOriginal);
+// Decodes the item's picture and converts it into `folder` when the rules say
+// so (the item then points at the conversion and keeps its source path).
+PreparedPicture PreparePicture(CImageItem& item, bool keepOriginal, const std::string& folder);
 
 // Whether the outcome lets the picture go up.
 inline bool IsSendable(PrepareOutcome outcome) {

@@ -13,6 +13,7 @@
 #include "control/protocol/AlbumMessages.h"
 #include "control/protocol/AlbumRequests.h"
 #include "control/protocol/KeywordCheck.h"
+#include "http/DetectSystemProxy.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/TickClock.h"
 #include "tools/tessel-upload/PictureChecks.h"
@@ -42,8 +43,10 @@ std::string TitleOf(const std::string& path) { return std::filesystem::path(path
 
 }  // namespace
 
-CUploadRun::CUploadRun(UploadOptions options, CEventOutput& output, CInterruptWatcher* watcher)
+CUploadRun::CUploadRun(UploadOptions options, CEventOutput& output, CInterruptWatcher* watcher,
+                       std::string conversionFolder)
     : options_(std::move(options)),
+      conversionFolder_(std::move(conversionFolder)),
       output_(output),
       watcher_(watcher),
       service_(options_.service),
@@ -71,6 +74,9 @@ int CUploadRun::Run() {
     return exitStatus_;
   }
   if (watcher_) watcher_->PostTo(window_.GetSafeHwnd(), WM_UPLOAD_INTERRUPT);
+  // As the client view at its start: with a proxy configured, the background
+  // requests go through it like the uploads.
+  session_.SetSystemProxy(Corvo::DetectSystemProxy(nullptr, nullptr) == 1 ? 1 : 0);
   if (!Login() || !LoadQuota()) return Finish();
   if (options_.showQuota) output_.Quota(quota_, session_.PhotoLimit());
   std::vector<SpecialInfo> albums;

@@ -39,7 +39,9 @@ inline constexpr int kExitRefused = 2;
 
 class CUploadRun : private IUploadWndEvents, private upload_batch::IUploadBatchView {
  public:
-  CUploadRun(UploadOptions options, CEventOutput& output, CInterruptWatcher* watcher);
+  // Conversions are made in `conversionFolder`, the run's private folder.
+  CUploadRun(UploadOptions options, CEventOutput& output, CInterruptWatcher* watcher,
+             std::string conversionFolder);
   ~CUploadRun() override;
 
   // Runs everything; returns the exit status.
@@ -102,6 +104,7 @@ class CUploadRun : private IUploadWndEvents, private upload_batch::IUploadBatchV
   void Remember(Candidate& candidate, UploadState state, const std::string& answer);
 
   UploadOptions options_;
+  std::string conversionFolder_;
   CEventOutput& output_;
   CInterruptWatcher* watcher_;
   CServiceAddress service_;

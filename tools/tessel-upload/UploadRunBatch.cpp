@@ -74,7 +74,7 @@ bool CUploadRun::PrepareAll() {
     if (candidate.sent) continue;
     if (Interrupted()) return false;
     auto* item = new CImageItem(nullptr, CImageItem::kQueueItem, candidate.path, candidate.name);
-    PreparedPicture prepared = PreparePicture(*item, options_.keepOriginal);
+    PreparedPicture prepared = PreparePicture(*item, options_.keepOriginal, conversionFolder_);
     DropConversion(*item);
     item->Release();
     if (!IsSendable(prepared.outcome)) {
@@ -156,7 +156,8 @@ bool CUploadRun::RunBatch(const std::vector<Candidate*>& pictures) {
                                        options_.Tags(),
                                        options_.keepOriginal,
                                        quota_.remaining_bytes.value_or(0),
-                                       session_.PhotoLimit()};
+                                       session_.PhotoLimit(),
+                                       conversionFolder_};
   upload_batch::CUploadBatchDriver driver(session_, nullptr, sink, *this, settings);
   driver.SetPrepare([this](CImageItem& item, const upload::UploadBatch& batch, const CSessionState& session,
                            upload::PreparedUpload* prepared) {

@@ -5,13 +5,13 @@
 
 #include "BuildConfig.h"
 #include "control/credentials/IUFunction.h"
+#include "control/upload/ConversionFolder.h"
 #include "tools/tessel-upload/EventOutput.h"
 #include "tools/tessel-upload/InterruptWatcher.h"
 #include "tools/tessel-upload/Terminal.h"
 #include "tools/tessel-upload/Texts.h"
 #include "tools/tessel-upload/UploadOptions.h"
 #include "tools/tessel-upload/UploadRun.h"
-#include "tools/tessel-upload/WorkFolder.h"
 
 namespace {
 
@@ -61,18 +61,18 @@ int main(int argc, char** argv) {
   }
   if (options.forget) return Forget();
 
-  CWorkFolder workFolder;
-  if (!workFolder.Create(&error)) {
-    std::fprintf(stderr, "tessel-upload: %s\n", error.c_str());
+  // Conversions of this run only, so that another run at the same time never
+  // sends (or replaces) one of ours; removed however the run ends.
+  upload::CConversionFolder conversions;
+  if (!conversions.IsValid()) {
+    std::fprintf(stderr, "tessel-upload: %s\n", Tr("cannot make a private folder for the conversions"));
     return kExitSomeFailed;
   }
-  CInterruptWatcher watcher([&workFolder] {
+  CInterruptWatcher watcher([&conversions] {
     RestoreTerminal();
-    workFolder.Remove();
+    conversions.Remove();
   });
   watcher.Start();
   CEventOutput output(OutputForm(options), options.verbosity, stdout, stderr);
-  int status = CUploadRun(std::move(options), output, &watcher).Run();
-  workFolder.Remove();
-  return status;
+  return CUploadRun(std::move(options), output, &watcher, conversions.Path()).Run();
 }

@@ -67,6 +67,9 @@ class UploadTest : public ::testing::Test {
  protected:
   explicit UploadTest(AlbumServiceOptions options = {}) : service_(std::move(options)) {
     fs::create_directories(dir_ / "config");
+    fs::create_directories(dir_ / "tmp");
+    // The runs' private conversion folders go here, where a test can see them.
+    tmpdir_.emplace("TMPDIR", (dir_ / "tmp").c_str());
     setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
   }
@@ -106,6 +109,8 @@ class UploadTest : public ::testing::Test {
 
   testsupport::TempDir dir_;
   AlbumServiceProcess service_;
+  // Put back before dir_ goes.
+  std::optional<ScopedEnv> tmpdir_;
 };
 
 }  // namespace uploadtest

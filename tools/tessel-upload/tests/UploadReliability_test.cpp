@@ -145,9 +145,8 @@ TEST_F(ReliabilityTest, TwoRunsAtOnceWithSameNamedPicturesKeepTheirOwnContent) {
     digests.push_back(common::Md5Hex(testsupport::ReadFileBytes(entry.path())));
   ASSERT_EQ(digests.size(), 2u);
   EXPECT_NE(digests[0], digests[1]);
-  // Neither left a conversion behind.
-  for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path()))
-    EXPECT_FALSE(Has(entry.path().filename().string(), "tessel-upload-")) << entry.path();
+  // Neither left its conversion folder behind.
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
 }
 
 TEST_F(ReliabilityTest, OnASixtyColumnTerminalTheLiveLineFitsAndIsClosedBeforeOtherOutput) {

@@ -17,7 +17,8 @@ class UploadTextsTest : public UploadTest {
   // (the install step makes it), else a private folder it is made in now
   // (LOCPATH); empty when localedef cannot make it.
   std::optional<std::string> LocaleFolder(const std::string& name) {
-    std::string system = "locale -a 2>/dev/null | grep -qix '" + name.substr(0, name.find('.')) + ".utf-\\?8'";
+    std::string system =
+        "locale -a 2>/dev/null | grep -qix '" + name.substr(0, name.find('.')) + ".utf-\\?8'";
     if (std::system(system.c_str()) == 0) return std::string();
     fs::path folder = dir_ / "locales";
     fs::create_directories(folder);
