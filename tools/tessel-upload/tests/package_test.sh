@@ -23,6 +23,8 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_STATE_HOME=$work/h
 export XDG_CACHE_HOME=$work/home/.cache XDG_DATA_HOME=$work/home/.local/share TESSEL_MACHINE_SETTINGS_DIR=$work/machine
 mkdir -p "$HOME" "$TESSEL_MACHINE_SETTINGS_DIR"
 
+# From a folder of its own: what lies in the current folder must not matter.
+cd "$work"
 cpack --config "$build/CPackConfig.cmake" -B "$work/package" -D CPACK_COMPONENTS_ALL=uploader >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(ls "$work"/package/jqmarlin-uploader_*.deb)
