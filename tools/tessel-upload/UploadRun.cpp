@@ -17,6 +17,7 @@
 #include "platform/window/Messaging.h"
 #include "platform/window/TickClock.h"
 #include "tools/tessel-upload/PictureChecks.h"
+#include "tools/tessel-upload/SecretCredentials.h"
 #include "tools/tessel-upload/ServiceProbe.h"
 #include "tools/tessel-upload/Terminal.h"
 #include "tools/tessel-upload/Texts.h"
@@ -140,6 +141,8 @@ bool CUploadRun::ResolveCredentials() {
     password_ = *options_.password;
   } else if (options_.passwordFromStdin) {
     password_ = ReadLine().value_or(std::string());
+  } else if (std::optional<std::string> secret = LookUpSecretPassword(options_.user)) {
+    password_ = *secret;
   } else if (stored && storedName == options_.user && !storedPassword.empty()) {
     password_ = storedPassword;
   } else if (IsTerminal(stdin)) {
@@ -182,11 +185,24 @@ bool CUploadRun::Login() {
     return Fail(album_protocol::LoginFailureText(answer.outcome), "login_refused");
   }
   // As the login window with its automatic-login box checked.
-  if (options_.remember && IUFunction::SaveUserInfo(options_.user, password_, 1) != 1) {
-    output_.Notice(Tr("the credentials could not be stored"));
-  }
+  if (options_.remember) Remember();
   output_.LoggedIn(options_.user, session_.Uid(), session_.NickName());
   return true;
+}
+
+void CUploadRun::Remember() {
+  // In the keyring the password stays out of the settings, which keep the name
+  // for the next run; without a keyring the settings keep both, as the login
+  // window with its automatic-login box checked does.
+  bool inKeyring = StoreSecretPassword(options_.user, password_);
+  int saved = inKeyring ? IUFunction::SaveUserInfo(options_.user, std::string(), 0)
+                        : IUFunction::SaveUserInfo(options_.user, password_, 1);
+  if (saved != 1) {
+    output_.Notice(Tr("the credentials could not be stored"));
+  } else if (options_.verbosity == Verbosity::kVerbose) {
+    output_.Notice(inKeyring ? Tr("The password is kept in the keyring.")
+                             : Tr("No keyring answers: the password is kept in the settings."));
+  }
 }
 
 bool CUploadRun::LoadQuota() {

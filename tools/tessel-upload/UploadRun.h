@@ -78,6 +78,8 @@ class CUploadRun : private IUploadWndEvents, private upload_batch::IUploadBatchV
   bool CollectPictures();
   bool ResolveCredentials();
   bool Login();
+  // Stores the credentials of --remember.
+  void Remember();
   bool LoadQuota();
   bool LoadAlbums(std::vector<SpecialInfo>* albums);
   bool CheckQueue();

@@ -8,6 +8,7 @@
 #include "control/upload/ConversionFolder.h"
 #include "tools/tessel-upload/EventOutput.h"
 #include "tools/tessel-upload/InterruptWatcher.h"
+#include "tools/tessel-upload/SecretCredentials.h"
 #include "tools/tessel-upload/Terminal.h"
 #include "tools/tessel-upload/Texts.h"
 #include "tools/tessel-upload/UploadOptions.h"
@@ -28,11 +29,13 @@ CEventOutput::Form OutputForm(const UploadOptions& options) {
   return CEventOutput::Form::kLines;
 }
 
-// Removes the stored password and turns automatic login off; the name stays for the login window.
-int Forget() {
+// Removes the stored password (keyring and settings) and turns automatic
+// login off; the name stays for the login window.
+int Forget(const std::string& user) {
   std::string name;
   IUFunction::GetUserInfo(&name, nullptr, nullptr);
-  if (IUFunction::SaveUserInfo(name, std::string(), 0) != 1) {
+  bool cleared = ClearSecretPassword(name) && (user.empty() || ClearSecretPassword(user));
+  if (!cleared || IUFunction::SaveUserInfo(name, std::string(), 0) != 1) {
     std::fprintf(stderr, "tessel-upload: %s\n", Tr("the stored credentials could not be removed"));
     return kExitSomeFailed;
   }
@@ -59,7 +62,7 @@ int main(int argc, char** argv) {
     std::printf("tessel-upload %s\n", buildconfig::kProductVersion);
     return kExitUploaded;
   }
-  if (options.forget) return Forget();
+  if (options.forget) return Forget(options.user);
 
   // Conversions of this run only, so that another run at the same time never
   // sends (or replaces) one of ours; removed however the run ends.

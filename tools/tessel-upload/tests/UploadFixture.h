@@ -70,6 +70,8 @@ class UploadTest : public ::testing::Test {
     fs::create_directories(dir_ / "tmp");
     // The runs' private conversion folders go here, where a test can see them.
     tmpdir_.emplace("TMPDIR", (dir_ / "tmp").c_str());
+    // Never the keyring of the session the tests happen to run in.
+    bus_.emplace("DBUS_SESSION_BUS_ADDRESS", nullptr);
     setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
   }
@@ -111,6 +113,7 @@ class UploadTest : public ::testing::Test {
   AlbumServiceProcess service_;
   // Put back before dir_ goes.
   std::optional<ScopedEnv> tmpdir_;
+  std::optional<ScopedEnv> bus_;
 };
 
 }  // namespace uploadtest
