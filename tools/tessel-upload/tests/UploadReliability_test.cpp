@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <optional>
@@ -62,6 +63,20 @@ TEST_F(SlowUploadTest, CtrlCEndsWith130AndTheSameCommandFinishesTheBatch) {
   std::string inventory = Inventory();
   for (const char* name : {"\"meadow\"", "\"sky\"", "\"leaf\""})
     EXPECT_EQ(Count(inventory, name), 1u) << inventory;
+}
+
+TEST_F(SlowUploadTest, ASecondCtrlCEndsAtOnceAndLeavesNoConversionBehind) {
+  // The bitmap is converted, so the run's private folder holds a file while it goes up.
+  UploadProcess process(Args({"--json", "-a", "我的相册", (kSamples / "tiles.bmp").string()}));
+  ASSERT_TRUE(process.WaitForOutput(R"("event":"start")")) << process.Out() << process.Err();
+  EXPECT_FALSE(fs::is_empty(dir_ / "tmp"));
+  process.Signal(SIGINT);
+  // The picture is out and its answer is slow: the first Ctrl-C waits for it, the second does not.
+  usleep(300000);
+  process.Signal(SIGINT);
+  EXPECT_EQ(process.Finish(std::chrono::seconds(2)), 130) << process.Out() << process.Err();
+  EXPECT_TRUE(Has(process.Err(), "tessel-upload: interrupted")) << process.Err();
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
 }
 
 TEST_F(SlowUploadTest, SigtermEndsWith143AndASummary) {
