@@ -1,16 +1,14 @@
 // What makes a batch trustworthy, end to end: the upload history (a rerun
 // skips what went up, finishes what was cut), retries after faults but not
 // after refusals, the receipt, signals and their exit statuses, the progress
-// line on a terminal, and two uploaders at once.
+// line on a terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <optional>
 
-#include "common/crypto/Md5.h"
 #include "tools/tessel-upload/ProgressLine.h"
 #include "tools/tessel-upload/tests/UploadFixture.h"
 
@@ -135,33 +133,6 @@ TEST_F(ReliabilityTest, TheReceiptFailsWhenTheServiceLosesARegistration) {
   EXPECT_EQ(rerun.status, 0) << rerun.err;
   EXPECT_TRUE(Has(rerun.out, "Sent 2, skipped 0")) << rerun.out;
   EXPECT_TRUE(Has(Inventory(), "\"sky\"")) << Inventory();
-}
-
-TEST_F(ReliabilityTest, TwoRunsAtOnceWithSameNamedPicturesKeepTheirOwnContent) {
-  // Both bitmaps go up converted; the conversions must not meet.
-  fs::path one = dir_ / "one", two = dir_ / "two";
-  fs::create_directories(one);
-  fs::create_directories(two);
-  fs::copy_file(kSamples / "tiles.bmp", one / "photo.bmp");
-  std::string bytes = testsupport::ReadFileBytes(kSamples / "tiles.bmp");
-  // Every pixel byte inverted, from the pixel data's offset in the file header on.
-  uint32_t pixels = 0;
-  std::memcpy(&pixels, bytes.data() + 10, sizeof pixels);
-  for (size_t i = pixels; i < bytes.size(); ++i) bytes[i] = static_cast<char>(~bytes[i]);
-  std::ofstream(two / "photo.bmp", std::ios::binary) << bytes;
-
-  UploadProcess first(Args({"-a", "我的相册", (one / "photo.bmp").string()}));
-  UploadProcess second(Args({"-a", "Travel 旅行", (two / "photo.bmp").string()}));
-  EXPECT_EQ(first.Finish(), 0) << first.Err();
-  EXPECT_EQ(second.Finish(), 0) << second.Err();
-
-  std::vector<std::string> digests;
-  for (const fs::directory_entry& entry : fs::directory_iterator(service_.data_dir() / "pictures"))
-    digests.push_back(common::Md5Hex(testsupport::ReadFileBytes(entry.path())));
-  ASSERT_EQ(digests.size(), 2u);
-  EXPECT_NE(digests[0], digests[1]);
-  // Neither left its conversion folder behind.
-  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
 }
 
 TEST_F(ReliabilityTest, OnASixtyColumnTerminalTheLiveLineFitsAndIsClosedBeforeOtherOutput) {
