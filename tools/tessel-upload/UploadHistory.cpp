@@ -1,7 +1,6 @@
 #include "tools/tessel-upload/UploadHistory.h"
 
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -66,11 +65,7 @@ int64_t Now() {
 
 CUploadHistory::~CUploadHistory() { sqlite3_close(db_); }
 
-std::string CUploadHistory::DefaultPath() {
-  const char* state = getenv("XDG_STATE_HOME");
-  std::string folder = state && *state == '/' ? std::string(state) : platform::HomeFolder() + "/.local/state";
-  return folder + "/JQMarlin/upload-history.db";
-}
+std::string CUploadHistory::DefaultPath() { return platform::ProductStateFolder() + "/upload-history.db"; }
 
 bool CUploadHistory::Open(const std::string& path, std::string* error) {
   std::error_code ignored;
