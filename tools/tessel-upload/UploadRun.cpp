@@ -1,6 +1,7 @@
 #include "tools/tessel-upload/UploadRun.h"
 
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "control/album/AlbumSelection.h"
@@ -109,6 +110,7 @@ bool CUploadRun::CollectPictures() {
     if (pictures.empty()) output_.Notice(path + Tr(": the folder holds no picture the uploader takes"));
     paths.insert(paths.end(), pictures.begin(), pictures.end());
   }
+  std::set<std::string> given;
   for (const std::string& path : paths) {
     FileProblem problem = CheckPictureFile(path, options_.keepOriginal);
     Candidate candidate{path, TitleOf(path), {}, {}, false, std::nullopt};
@@ -119,14 +121,12 @@ bool CUploadRun::CollectPictures() {
       ++summary_.failed;
       continue;
     }
-    if (byPath_.count(candidate.facts.path)) {
+    if (!given.insert(candidate.facts.path).second) {
       output_.Notice(path + Tr(": given twice, sent once"));
       continue;
     }
     candidates_.push_back(std::move(candidate));
-    byPath_[candidates_.back().facts.path] = nullptr;
   }
-  for (Candidate& candidate : candidates_) byPath_[candidate.facts.path] = &candidate;
   if (candidates_.empty()) return Fail(kNoPicturesChosenText, "no_pictures");
   return true;
 }

@@ -11,7 +11,6 @@
 // message loop, the pictures go through the dispatcher and worker threads.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,7 +121,6 @@ class CUploadRun : private IUploadWndEvents, private upload_batch::IUploadBatchV
   upload_batch::CUploadBatchDriver* driver_ = nullptr;
 
   std::vector<Candidate> candidates_;
-  std::map<std::string, Candidate*> byPath_;
   std::vector<int64_t> sentRows_;
   RunSummary summary_;
   uint64_t startMs_ = 0;
