@@ -57,6 +57,8 @@ set(CPACK_PACKAGE_CONTACT "JQMarlin developers <dev@jqmarlin.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Photo uploader for the album service")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Debug information stays in the build.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL uploader devtools)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

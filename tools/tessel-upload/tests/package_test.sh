@@ -28,7 +28,10 @@ cd "$work"
 cpack --config "$build/CPackConfig.cmake" -B "$work/package" -D CPACK_COMPONENTS_ALL=uploader >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(ls "$work"/package/jqmarlin-uploader_*.deb)
-dpkg-deb -I "$deb" | grep -q 'Depends:.*libsqlite3-0' || fail "no dependencies from shlibdeps: $(dpkg-deb -I "$deb")"
+# (Outputs are taken whole before they are searched: "grep -q" ending a pipe
+# early would fail it under pipefail.)
+info=$(dpkg-deb -I "$deb")
+grep -q 'Depends:.*libsqlite3-0' <<<"$info" || fail "no dependencies from shlibdeps: $info"
 
 root=$work/root
 dpkg -x "$deb" "$root"
@@ -40,9 +43,11 @@ for file in "$program" "$libdir"/libtessel.so.2 "$libdir"/libjqplatform.so.2 \
   "$root"/usr/share/locale/zh/LC_MESSAGES/tessel-upload.mo "$root"/usr/share/locale/en/LC_MESSAGES/tessel-upload.mo; do
   [ -e "$file" ] || fail "missing ${file#"$root"}"
 done
-readelf -d "$program" | grep -q 'RUNPATH.*\$ORIGIN/\.\./lib/.*/jqmarlin' || fail "no \$ORIGIN RUNPATH"
-if readelf -d "$program" "$libdir"/libtessel.so.2 | grep -q "$build"; then fail "the build folder is named in a RUNPATH"; fi
-ldd "$program" | grep -q "libtessel.so.2 => $root/usr/bin/../lib/.*/jqmarlin/" || fail "libtessel is not taken from the package: $(ldd "$program")"
+dynamic=$(readelf -d "$program" "$libdir"/libtessel.so.2)
+grep -q 'RUNPATH.*\$ORIGIN/\.\./lib/.*/jqmarlin' <<<"$dynamic" || fail "no \$ORIGIN RUNPATH"
+if grep -q "$build" <<<"$dynamic"; then fail "the build folder is named in a RUNPATH"; fi
+libraries=$(ldd "$program")
+grep -q "libtessel.so.2 => $root/usr/bin/../lib/.*/jqmarlin/" <<<"$libraries" || fail "libtessel is not taken from the package: $libraries"
 man -l "$root"/usr/share/man/man1/tessel-upload.1 >/dev/null 2>"$work/man.log" || fail "man -l"
 [ ! -s "$work/man.log" ] || fail "man -l warns: $(cat "$work/man.log")"
 bash -n "$root"/usr/share/bash-completion/completions/tessel-upload || fail "bash -n"
@@ -65,10 +70,12 @@ run_installed() {
 
 version=$(run_installed --version)
 [[ $version == "tessel-upload "* ]] || fail "--version said: $version"
-if locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
-  LC_ALL=zh_CN.UTF-8 run_installed --help | grep -q '^用法: tessel-upload' || fail "the installed catalogue is not used"
+if grep -qix 'zh_CN.utf-\?8' <<<"$(locale -a 2>/dev/null)"; then
+  help=$(LC_ALL=zh_CN.UTF-8 run_installed --help)
+  grep -q '^用法: tessel-upload' <<<"$help" || fail "the installed catalogue is not used"
 fi
 run_installed --service "$url" -u demo -p demo -a 我的相册 "$samples/leaf.gif" "$samples/tiles.bmp" >"$work/upload.log" 2>&1 ||
   { cat "$work/upload.log"; fail "the upload"; }
-"$service_binary" --data "$work/service" --list | grep -q '"我的相册", 2 pictures' || fail "the album does not hold both pictures"
+inventory=$("$service_binary" --data "$work/service" --list)
+grep -q '"我的相册", 2 pictures' <<<"$inventory" || fail "the album does not hold both pictures: $inventory"
 echo "package test passed: $version, $(basename "$deb")"
