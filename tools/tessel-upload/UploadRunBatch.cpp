@@ -268,6 +268,10 @@ CUploadRun::Candidate* CUploadRun::CandidateOf(const CImageItem& item) {
 void CUploadRun::OnJobDone(CUploadJob* job) {
   lastAnswerStatus_ = job->AnswerStatus();
   lastAnswerText_ = job->AnswerText();
+  // A cancel that came after the last byte lets the picture arrive; the
+  // driver only releases that report, but the album holds the picture now,
+  // and the history must say so or the next run sends it twice.
+  if (driver_ && driver_->IsCancelled() && job->Item()) OnPictureUploaded(*job->Item());
   if (driver_) return driver_->OnJobDone(job);
   job->Release();
 }

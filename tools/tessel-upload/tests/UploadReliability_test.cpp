@@ -43,19 +43,24 @@ class SlowUploadTest : public UploadTest {
 TEST_F(SlowUploadTest, CtrlCEndsWith130AndTheSameCommandFinishesTheBatch) {
   fs::path folder = SampleFolder({"meadow.jpg", "sky.png", "leaf.gif"});
   std::vector<std::string> args = Args({"--json", "-a", "我的相册", folder.string()});
-  {
+  // When the Ctrl-C comes: while the first picture goes out, or while its
+  // answer is awaited (a picture whose report was still on its way counts).
+  struct Case {
+    const char* name;
+    useconds_t delay;
+  };
+  const Case cases[] = {{"at once", 0}, {"while the answer is awaited", 700000}};
+  for (const Case& c : cases) {
     UploadProcess process(args);
     ASSERT_TRUE(process.WaitForOutput(R"("event":"start")")) << process.Out() << process.Err();
+    usleep(c.delay);
     process.Signal(SIGINT);
-    // Well before the slow answer would have let the batch go on.
-    EXPECT_EQ(process.Finish(std::chrono::seconds(30)), 130) << process.Out() << process.Err();
+    EXPECT_EQ(process.Finish(std::chrono::seconds(30)), 130) << c.name << process.Out() << process.Err();
     EXPECT_TRUE(Has(process.Out(), R"("event":"cancelled")")) << process.Out();
     EXPECT_TRUE(Has(process.Out(), R"("interrupted":true)")) << process.Out();
-    EXPECT_FALSE(Has(process.Out(), R"("number":2)")) << process.Out();
+    EXPECT_FALSE(Has(process.Out(), R"("number":2)")) << c.name << process.Out();
   }
-  // The first picture may still have finished: a cancel that comes after its
-  // last byte has gone out lets the upload end. Either way the rerun sends
-  // each picture exactly once.
+  // Whatever arrived is in the history: the rerun sends each picture exactly once.
   UploadResult rerun = RunUpload(args);
   EXPECT_EQ(rerun.status, 0) << rerun.out << rerun.err;
   std::string inventory = Inventory();
@@ -68,8 +73,10 @@ TEST_F(SlowUploadTest, ASecondCtrlCEndsAtOnceAndLeavesNoConversionBehind) {
   UploadProcess process(Args({"--json", "-a", "我的相册", (kSamples / "tiles.bmp").string()}));
   ASSERT_TRUE(process.WaitForOutput(R"("event":"start")")) << process.Out() << process.Err();
   EXPECT_FALSE(fs::is_empty(dir_ / "tmp"));
+  // Once the small picture is out, its answer is slow: the first Ctrl-C waits
+  // for it (the picture may be in the album already), the second does not.
+  usleep(700000);
   process.Signal(SIGINT);
-  // The picture is out and its answer is slow: the first Ctrl-C waits for it, the second does not.
   usleep(300000);
   process.Signal(SIGINT);
   EXPECT_EQ(process.Finish(std::chrono::seconds(2)), 130) << process.Out() << process.Err();
