@@ -61,6 +61,7 @@ TEST_F(SlowUploadTest, CtrlCEndsWith130AndTheSameCommandFinishesTheBatch) {
     EXPECT_FALSE(Has(process.Out(), R"("number":2)")) << c.name << process.Out();
   }
   // Whatever arrived is in the history: the rerun sends each picture exactly once.
+  ASSERT_EQ(HttpGet("/_test/clear"), "+OK");
   UploadResult rerun = RunUpload(args);
   EXPECT_EQ(rerun.status, 0) << rerun.out << rerun.err;
   std::string inventory = Inventory();
