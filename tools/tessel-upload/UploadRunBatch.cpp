@@ -238,7 +238,9 @@ int CUploadRun::Finish() {
   }
   summary_.failed += static_cast<int>(summary_.failures.size());
   int batchFailures = static_cast<int>(summary_.failures.size());
-  if (batchRan) summary_.text = upload_batch::SummaryText(summary_.sent + batchFailures, batchFailures);
+  // The product's words sum up a batch that ran to its end.
+  if (batchRan && !Interrupted())
+    summary_.text = upload_batch::SummaryText(summary_.sent + batchFailures, batchFailures);
   summary_.elapsedMs = platform::GetTickCount64() - startMs_;
   summary_.signal = signal_;
   if (!album_.id.empty() && !options_.dryRun) summary_.albumUrl = PageUrl();
@@ -286,7 +288,7 @@ void CUploadRun::OnJobFailed(CUploadJob* job) {
 
 void CUploadRun::OnJobProgress(uint64_t postedBytes) {
   if (driver_) driver_->OnProgress(postedBytes);
-  if (!current_) return;
+  if (!current_ || Interrupted()) return;
   // The body carries framing bytes, and the registration starts again from
   // zero: the picture's own share never passes its size nor goes back.
   uint64_t own = postedBytes < current_->plan.sentBytes ? postedBytes : current_->plan.sentBytes;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <regex>
 
 #include "tools/tessel-upload/ProgressLine.h"
 #include "tools/tessel-upload/tests/UploadFixture.h"
@@ -91,7 +92,13 @@ TEST_F(SlowUploadTest, SigtermEndsWith143AndASummary) {
   process.Signal(SIGTERM);
   EXPECT_EQ(process.Finish(std::chrono::seconds(30)), 143) << process.Out() << process.Err();
   EXPECT_TRUE(Has(process.Out(), R"("event":"cancelled","time")")) << process.Out();
-  EXPECT_TRUE(Has(process.Out(), R"("sent":0,"skipped":0,"failed":0)")) << process.Out();
+  // The summary tells what the album got: nothing, or the picture when its
+  // last byte was out before the signal came.
+  std::smatch sent;
+  ASSERT_TRUE(std::regex_search(process.Out(), sent, std::regex(R"("sent":(\d+),"skipped":0,"failed":0)")))
+      << process.Out();
+  EXPECT_EQ(std::stoul(sent[1]), Count(Inventory(), "picture ")) << Inventory();
+  EXPECT_TRUE(Has(process.Out(), R"("interrupted":true)")) << process.Out();
 }
 
 TEST_F(ReliabilityTest, RetriesRideOutFaultsButNeverARefusal) {
