@@ -8,9 +8,9 @@
 #include "codec/psd/PsdReader.h"
 #include "control/items/ImageItem.h"
 #include "control/items/ItemPaths.h"
+#include "control/upload/ConversionFolder.h"
 #include "control/upload/UploadPreparation.h"
 #include "platform/imaging/JpegConversion.h"
-#include "platform/system/SpecialFolders.h"
 
 namespace upload {
 namespace {
@@ -39,14 +39,9 @@ bool WriteJpeg(int type, Picture& fitted, const std::string& source, const std::
 
 }  // namespace
 
-std::string ConversionPath(const std::string& path, const std::string& extension) {
-  std::string folder = platform::TempFolder();
-  if (folder.empty()) {
-    size_t slash = path.find_last_of('/');
-    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  }
+std::string ConversionName(const std::string& path, const std::string& extension) {
   std::string name = item_paths::FileNameOf(path);
-  return folder + kTemporaryPrefix + name.substr(0, name.find('.')) + extension;
+  return kTemporaryPrefix + name.substr(0, name.find('.')) + extension;
 }
 
 void ConversionSize(int width, int height, bool shrink, int* targetWidth, int* targetHeight) {
@@ -61,23 +56,30 @@ void ConversionSize(int width, int height, bool shrink, int* targetWidth, int* t
   if (*targetHeight < 1) *targetHeight = 1;
 }
 
-bool ConvertForUpload(CImageItem& item, Picture& picture, bool shrink) {
+bool ConvertForUpload(CImageItem& item, Picture& picture, bool shrink, const std::string& folder) {
   const std::string source = item.Path();
   int type = item_paths::ImageTypeFromPath(source);
-  if (type == kImageUnknown || !picture.HasPixels()) return false;
-  std::string extension = item_paths::ExtensionOf(source);
-  std::string intermediate = ConversionPath(source, extension);
-  std::string jpeg = ConversionPath(source, ".jpg");
+  if (type == kImageUnknown || !picture.HasPixels() || folder.empty()) return false;
+  std::string intermediateName = ConversionName(source, item_paths::ExtensionOf(source));
+  std::string jpegName = ConversionName(source, ".jpg");
+  // A WMF is played straight into the JPEG; for a ".jpg" both are one file.
+  bool hasIntermediate = type != kImageWmf;
+  bool separate = hasIntermediate && intermediateName != jpegName;
 
   int width = 0, height = 0;
   ConversionSize(picture.Width(), picture.Height(), shrink, &width, &height);
   Picture fitted;
   if (!picture.ShrinkOntoCanvas(width, height, CanvasColour{255, 255, 255}, &fitted)) return false;
-  if (type != kImageWmf && !fitted.SaveToFile(intermediate, type)) return false;
-  bool written = WriteJpeg(type, fitted, source, intermediate, jpeg);
+  std::string jpeg = CreateConversionFile(folder, jpegName);
+  if (jpeg.empty()) return false;
+  std::string intermediate = !separate ? (hasIntermediate ? jpeg : std::string())
+                                       : CreateConversionFile(folder, intermediateName);
+  bool written = (!separate || !intermediate.empty()) &&
+                 (!hasIntermediate || fitted.SaveToFile(intermediate, type)) &&
+                 WriteJpeg(type, fitted, source, intermediate, jpeg);
   std::error_code error;
-  // Nothing reads the intermediate copy again (for a ".jpg" it is the result itself).
-  if (type != kImageWmf && intermediate != jpeg) std::filesystem::remove(intermediate, error);
+  // Nothing reads the intermediate copy again.
+  if (separate && !intermediate.empty()) std::filesystem::remove(intermediate, error);
   if (!written) {
     std::filesystem::remove(jpeg, error);
     return false;
