@@ -66,9 +66,10 @@ TEST(SystemProxyTest, EveryRequestOfABatchPassesTheConfiguredProxy) {
   env.ClearProxyVariables();
   env.Set("http_proxy", "http://" + proxy.Address());
 
-  // FIXME: one picture: the second upload of a run through tinyproxy now and
-  // then reports a network failure although the service stored and answered
-  // it (about one run in twenty under load); the upload path needs a look.
+  // FIXME: one picture. The HTTP client keeps connections alive; tinyproxy
+  // closes each one after its answer, and a POST that curl starts on such a
+  // closed connection fails ("Broken pipe") instead of being sent again, so a
+  // second picture's registration fails now and then.
   fs::path samples = TESSEL_SAMPLES_DIR;
   uploadtest::UploadResult run = uploadtest::RunUpload(
       {"--lines", "--service", service.base_url(), "-u", "demo", "-p", "demo", "-a", "我的相册", "-t", "花",
