@@ -37,6 +37,33 @@ bool WriteJpeg(int type, Picture& fitted, const std::string& source, const std::
   }
 }
 
+// The files one conversion writes, each created afresh in the run's folder.
+struct ConversionFiles {
+  std::string jpeg;
+  // The fitted copy in the picture's own format: none for a WMF, which is
+  // played straight into the JPEG; the JPEG itself for a ".jpg".
+  std::string intermediate;
+  bool separate = false;
+
+  bool Create(const std::string& folder, const std::string& source, int type) {
+    jpeg = CreateConversionFile(folder, ConversionName(source, ".jpg"));
+    if (jpeg.empty() || type == kImageWmf) return !jpeg.empty();
+    std::string name = ConversionName(source, item_paths::ExtensionOf(source));
+    separate = name != ConversionName(source, ".jpg");
+    intermediate = separate ? CreateConversionFile(folder, name) : jpeg;
+    return !intermediate.empty();
+  }
+  // Nothing reads the intermediate copy again.
+  void RemoveIntermediate() {
+    std::error_code error;
+    if (separate && !intermediate.empty()) std::filesystem::remove(intermediate, error);
+  }
+  void RemoveJpeg() {
+    std::error_code error;
+    if (!jpeg.empty()) std::filesystem::remove(jpeg, error);
+  }
+};
+
 }  // namespace
 
 std::string ConversionName(const std::string& path, const std::string& extension) {
@@ -59,33 +86,23 @@ void ConversionSize(int width, int height, bool shrink, int* targetWidth, int* t
 bool ConvertForUpload(CImageItem& item, Picture& picture, bool shrink, const std::string& folder) {
   const std::string source = item.Path();
   int type = item_paths::ImageTypeFromPath(source);
-  if (type == kImageUnknown || !picture.HasPixels() || folder.empty()) return false;
-  std::string intermediateName = ConversionName(source, item_paths::ExtensionOf(source));
-  std::string jpegName = ConversionName(source, ".jpg");
-  // A WMF is played straight into the JPEG; for a ".jpg" both are one file.
-  bool hasIntermediate = type != kImageWmf;
-  bool separate = hasIntermediate && intermediateName != jpegName;
-
+  if (type == kImageUnknown || !picture.HasPixels()) return false;
   int width = 0, height = 0;
   ConversionSize(picture.Width(), picture.Height(), shrink, &width, &height);
   Picture fitted;
   if (!picture.ShrinkOntoCanvas(width, height, CanvasColour{255, 255, 255}, &fitted)) return false;
-  std::string jpeg = CreateConversionFile(folder, jpegName);
-  if (jpeg.empty()) return false;
-  std::string intermediate = !separate ? (hasIntermediate ? jpeg : std::string())
-                                       : CreateConversionFile(folder, intermediateName);
-  bool written = (!separate || !intermediate.empty()) &&
-                 (!hasIntermediate || fitted.SaveToFile(intermediate, type)) &&
-                 WriteJpeg(type, fitted, source, intermediate, jpeg);
-  std::error_code error;
-  // Nothing reads the intermediate copy again.
-  if (separate && !intermediate.empty()) std::filesystem::remove(intermediate, error);
+
+  ConversionFiles files;
+  bool written = files.Create(folder, source, type) &&
+                 (files.intermediate.empty() || fitted.SaveToFile(files.intermediate, type)) &&
+                 WriteJpeg(type, fitted, source, files.intermediate, files.jpeg);
+  files.RemoveIntermediate();
   if (!written) {
-    std::filesystem::remove(jpeg, error);
+    files.RemoveJpeg();
     return false;
   }
   item.SetSourcePath(source);
-  item.SetPath(jpeg);
+  item.SetPath(files.jpeg);
   return true;
 }
 
