@@ -1,16 +1,5 @@
-// Feeds arbitrary bytes to the PCX decoder and, when they decode, encodes the result again.
-#include <cstddef>
-#include <cstdint>
-
-#include "codec/MemoryPictureFile.h"
+// Feeds arbitrary bytes to the PCX decoder and the paths behind it.
 #include "codec/pcx/PcxCodec.h"
+#include "codec/fuzz/CodecFuzzBody.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  MemoryPictureFile file(data, size);
-  PcxCodec codec;
-  if (codec.Decode(file)) {
-    MemoryPictureFile sink;
-    codec.Encode(sink);
-  }
-  return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzCodec<PcxCodec>(data, size); }
