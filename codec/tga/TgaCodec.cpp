@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "codec/ChannelBits.h"
+
 namespace {
 
 constexpr size_t kHeaderSize = 18;
@@ -109,9 +111,8 @@ Header ParseHeader(const uint8_t* raw) {
 Bgra DecodeColour(const uint8_t* p, int bits, int alpha_bits) {
   if (bits == 15 || bits == 16) {
     int v = Le16(p);
-    auto scale = [](int five) { return static_cast<uint8_t>(five * 255 / 31); };
     uint8_t alpha = (alpha_bits > 0 && bits == 16 && !(v & 0x8000)) ? 0 : 255;
-    return {scale(v & 0x1F), scale((v >> 5) & 0x1F), scale((v >> 10) & 0x1F), alpha};
+    return {WidenChannel(v & 0x1F, 5), WidenChannel((v >> 5) & 0x1F, 5), WidenChannel((v >> 10) & 0x1F, 5), alpha};
   }
   if (bits == 24) return {p[0], p[1], p[2], 255};
   return {p[0], p[1], p[2], p[3]};

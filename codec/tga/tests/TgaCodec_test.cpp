@@ -117,6 +117,19 @@ TEST_P(TgaCrafted, MatchesMagick) {
   EXPECT_EQ(magick::Of(codec), magick::Read(path));
 }
 
+const std::string kRgbRows = std::string("\x01\x02\x03\x10\x20\x30\x40\x50\x60", 9) +
+                             std::string("\x70\x80\x90\xA0\xB0\xC0\xD0\xE0\xF0", 9);
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, TgaCrafted,
+    testing::Values(CraftedCase{"top_down", Header(2, 24, 0x20, 3, 2) + kRgbRows},
+                    CraftedCase{"right_to_left", Header(2, 24, 0x10, 3, 2) + kRgbRows},
+                    CraftedCase{"top_down_right_to_left", Header(2, 24, 0x30, 3, 2) + kRgbRows},
+                    // An RLE packet that runs on from the first row into the second.
+                    CraftedCase{"rle_across_rows", Header(10, 24, 0, 2, 2) +
+                                                       std::string("\x82\x10\x20\x30\x00\x01\x02\x03", 8)}),
+    [](const testing::TestParamInfo<CraftedCase>& info) { return std::string(info.param.name); });
+
 // Sixteen-bit values covering every 5-bit level and both attribute bits.
 std::string SixteenBitPixels() {
   std::string out;
@@ -124,25 +137,71 @@ std::string SixteenBitPixels() {
   return out;
 }
 
-const std::string kRgbRows = std::string("\x01\x02\x03\x10\x20\x30\x40\x50\x60", 9) +
-                             std::string("\x70\x80\x90\xA0\xB0\xC0\xD0\xE0\xF0", 9);
+// ImageMagick's TGA reader scales 5-bit channels (v * 255 / 31); its BMP
+// reader, like most decoders, repeats their bits. The reference for 16-bit
+// pixels is therefore the same pixel words in a BMP with 5-5-5 masks.
+std::string Bmp555(int width, int height, const std::string& words) {
+  std::string h(14 + 40 + 16, '\0');
+  auto put32 = [&h](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) h[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  h[0] = 'B', h[1] = 'M';
+  put32(2, static_cast<uint32_t>(h.size() + words.size()));
+  put32(10, static_cast<uint32_t>(h.size()));
+  put32(14, 40), put32(18, width), put32(22, height);
+  h[26] = 1, h[28] = 16, h[30] = 3;  // one plane, 16 bits, bit fields
+  put32(54, 0x7C00), put32(58, 0x03E0), put32(62, 0x001F);
+  return h + words;
+}
+
+struct SixteenBitCase {
+  const char* name;
+  std::string tga;
+  std::string bmp;  // the same colours, as ImageMagick should see them
+  bool alpha;
+};
+
+class TgaSixteenBits : public testing::TestWithParam<SixteenBitCase> {};
+
+TEST_P(TgaSixteenBits, WidensFiveBitChannelsByRepeatingTheirBits) {
+  const SixteenBitCase& c = GetParam();
+  testsupport::TempDir dir;
+  Rgba expected = magick::Read(dir.WriteFile("same.bmp", c.bmp));
+  ASSERT_EQ(expected.bytes.size(), 32u * 4);
+  TgaCodec codec;
+  ASSERT_TRUE(magick::DecodeBytes(c.tga, codec)) << codec.LastError();
+  Rgba ours = magick::Of(codec);
+  if (c.alpha) {
+    // The attribute bit is the alpha (set: opaque), which the BMP cannot say.
+    for (size_t i = 0; i < 32; ++i) expected.bytes[i * 4 + 3] = (i & 2) ? '\xFF' : '\0';
+  }
+  EXPECT_EQ(ours, expected);
+}
+
+// A 16-bit colour map entry for each of the 32 levels of one grey.
+std::string MappedLevels() {
+  std::string map, indices;
+  for (int v = 0; v < 32; ++v) map += Le16s({v | v << 5 | v << 10});
+  for (int i = 0; i < 32; ++i) indices += static_cast<char>(i);
+  return Header(1, 8, 0, 8, 4, 0, 32, 16) + map + indices;
+}
+
+std::string GreyLevelWords() {
+  std::string out;
+  for (int v = 0; v < 32; ++v) out += Le16s({v | v << 5 | v << 10});
+  return out;
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    Variants, TgaCrafted,
-    testing::Values(CraftedCase{"sixteen_opaque", Header(2, 16, 0, 8, 4) + SixteenBitPixels()},
-                    CraftedCase{"sixteen_alpha_bit", Header(2, 16, 1, 8, 4) + SixteenBitPixels()},
-                    CraftedCase{"fifteen", Header(2, 15, 0, 8, 4) + SixteenBitPixels()},
-                    CraftedCase{"top_down", Header(2, 24, 0x20, 3, 2) + kRgbRows},
-                    CraftedCase{"right_to_left", Header(2, 24, 0x10, 3, 2) + kRgbRows},
-                    CraftedCase{"top_down_right_to_left", Header(2, 24, 0x30, 3, 2) + kRgbRows},
-                    // A colour map of 16-bit entries starting at index 5.
-                    CraftedCase{"map_offset_16bit", Header(1, 8, 0, 3, 1, 5, 2, 16) +
-                                                        Le16s({0x7C00, 0x03E0}) +
-                                                        std::string("\x05\x06\x05", 3)},
-                    // An RLE packet that runs on from the first row into the second.
-                    CraftedCase{"rle_across_rows", Header(10, 24, 0, 2, 2) +
-                                                       std::string("\x82\x10\x20\x30\x00\x01\x02\x03", 8)}),
-    [](const testing::TestParamInfo<CraftedCase>& info) { return std::string(info.param.name); });
+    Variants, TgaSixteenBits,
+    testing::Values(SixteenBitCase{"sixteen", Header(2, 16, 0, 8, 4) + SixteenBitPixels(),
+                                   Bmp555(8, 4, SixteenBitPixels()), false},
+                    SixteenBitCase{"sixteen_alpha_bit", Header(2, 16, 1, 8, 4) + SixteenBitPixels(),
+                                   Bmp555(8, 4, SixteenBitPixels()), true},
+                    SixteenBitCase{"fifteen", Header(2, 15, 0, 8, 4) + SixteenBitPixels(),
+                                   Bmp555(8, 4, SixteenBitPixels()), false},
+                    SixteenBitCase{"colour_map", MappedLevels(), Bmp555(8, 4, GreyLevelWords()), false}),
+    [](const testing::TestParamInfo<SixteenBitCase>& info) { return std::string(info.param.name); });
 
 struct EncodeCase {
   const char* name;
