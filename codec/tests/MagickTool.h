@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -109,6 +110,22 @@ inline Difference Compare(const Picture& picture, const Image& image) {
     }
   d.mean = count ? static_cast<double>(sum) / count : 0;
   return d;
+}
+
+// Peak signal-to-noise ratio of a picture's colours against an image of the
+// same size, in dB (higher is closer; 0 when the sizes differ).
+inline double Psnr(const Picture& picture, const Image& image) {
+  if (picture.Width() != image.width || picture.Height() != image.height) return 0;
+  double squares = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      uint8_t ours[4];
+      picture.PixelRgba(x, y, ours);
+      const uint8_t* theirs = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+      for (int k = 0; k < 3; ++k) squares += (ours[k] - theirs[k]) * (ours[k] - theirs[k]);
+    }
+  double mean = squares / (3.0 * image.width * image.height);
+  return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
 // Builds a Picture (24 bits, alpha when asked) from red-green-blue-alpha bytes.
