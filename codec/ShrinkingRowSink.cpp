@@ -12,7 +12,8 @@ void ShrinkingRowSink::Plan(int full_width, int full_height) {
   fitted_width_ = full_width, fitted_height_ = full_height;
   shrinking_ = full_width > canvas_width_ || full_height > canvas_height_;
   if (shrinking_ && canvas_width_ > 0 && canvas_height_ > 0)
-    resample::ShrunkSize(full_width, full_height, canvas_width_, canvas_height_, fitted_width_, fitted_height_);
+    resample::ShrunkSize(full_width, full_height, canvas_width_, canvas_height_, fitted_width_,
+                         fitted_height_);
 }
 
 int ShrinkingRowSink::ShrinkFactor(int width, int height) {
@@ -20,7 +21,8 @@ int ShrinkingRowSink::ShrinkFactor(int width, int height) {
   if (!shrinking_) return 1;
   // libjpeg rounds a shrunk side up.
   auto leaves_twice = [&](int factor) {
-    return (width + factor - 1) / factor >= 2 * fitted_width_ && (height + factor - 1) / factor >= 2 * fitted_height_;
+    return (width + factor - 1) / factor >= 2 * fitted_width_ &&
+           (height + factor - 1) / factor >= 2 * fitted_height_;
   };
   for (int factor : {8, 4, 2})
     if (leaves_twice(factor)) return factor;
@@ -29,7 +31,8 @@ int ShrinkingRowSink::ShrinkFactor(int width, int height) {
 
 bool ShrinkingRowSink::Begin(int width, int height) {
   if (!planned_) Plan(width, height);
-  if (canvas_width_ <= 0 || canvas_height_ <= 0 || !canvas_.Create(canvas_width_, canvas_height_, 24)) return false;
+  if (canvas_width_ <= 0 || canvas_height_ <= 0 || !canvas_.Create(canvas_width_, canvas_height_, 24))
+    return false;
   for (int y = 0; y < canvas_height_; ++y) {
     uint8_t* row = canvas_.Row(y);
     for (int x = 0; x < canvas_width_; ++x)

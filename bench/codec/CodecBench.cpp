@@ -5,13 +5,12 @@
 //   bmp_to_jpeg:  4000 × 3000 BMP -> JPEG
 // The reference programs run as child processes, so every figure is wall time.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <sys/resource.h>
 
 #include "codec/Picture.h"
 #include "platform/imaging/JpegConversion.h"
@@ -88,7 +87,8 @@ void RunCommand(benchmark::State& state, const std::string& command) {
       break;
     }
   }
-  state.counters["child_cpu"] = benchmark::Counter(ChildCpuSeconds() - start, benchmark::Counter::kAvgIterations);
+  state.counters["child_cpu"] =
+      benchmark::Counter(ChildCpuSeconds() - start, benchmark::Counter::kAvgIterations);
 }
 
 // --- 1: thumbnails -----------------------------------------------------------

@@ -42,12 +42,13 @@ struct Clip {
 };
 
 Clip ClipToScreen(const GifImage& image, int width, int height) {
-  return Clip{std::min(image.left, width), std::min(image.top, height), std::min(image.left + image.width, width),
-              std::min(image.top + image.height, height)};
+  return Clip{std::min(image.left, width), std::min(image.top, height),
+              std::min(image.left + image.width, width), std::min(image.top + image.height, height)};
 }
 
 // Decodes an image's indices, its rows in screen order (row 0 at the image's top).
-bool DecodeIndices(const GifImage& image, int64_t max_pixels, std::vector<uint8_t>& indices, const char*& error) {
+bool DecodeIndices(const GifImage& image, int64_t max_pixels, std::vector<uint8_t>& indices,
+                   const char*& error) {
   int64_t area = static_cast<int64_t>(image.width) * image.height;
   if (area > max_pixels || static_cast<size_t>(area) > Picture::kMaxPixelBytes)
     return (error = "GIF: image too large"), false;
@@ -61,8 +62,8 @@ bool DecodeIndices(const GifImage& image, int64_t max_pixels, std::vector<uint8_
   indices.assign(stored.size(), 0);
   std::vector<int> order = ImageRowOrder(image.height, true);
   for (int i = 0; i < image.height; ++i)
-    std::memcpy(&indices[static_cast<size_t>(order[i]) * image.width], &stored[static_cast<size_t>(i) * image.width],
-                image.width);
+    std::memcpy(&indices[static_cast<size_t>(order[i]) * image.width],
+                &stored[static_cast<size_t>(i) * image.width], image.width);
   return true;
 }
 
@@ -73,7 +74,8 @@ bool ComposeSingle(const GifScreen& screen, const GifImage& image, int64_t max_p
   if (!DecodeIndices(image, max_pixels, indices, error)) return false;
   std::vector<RgbQuad> grey = GreyRamp();
   picture.Palette() = PaletteOf(image, screen, grey);
-  std::memset(picture.Bits(), image.transparent >= 0 ? image.transparent : screen.background, picture.BitsSize());
+  std::memset(picture.Bits(), image.transparent >= 0 ? image.transparent : screen.background,
+              picture.BitsSize());
   Clip clip = ClipToScreen(image, picture.Width(), picture.Height());
   for (int y = clip.top; y < clip.bottom; ++y)
     std::memcpy(picture.Row(y) + clip.left, indices.data() + static_cast<size_t>(y - image.top) * image.width,
@@ -109,8 +111,8 @@ void Draw(Canvas& canvas, const GifImage& image, const Clip& clip, const std::ve
 }
 
 // Several images: drawn in order on a true-colour canvas.
-bool ComposeMany(const GifScreen& screen, const std::vector<GifImage>& images, int64_t max_pixels, Picture& picture,
-                 const char*& error) {
+bool ComposeMany(const GifScreen& screen, const std::vector<GifImage>& images, int64_t max_pixels,
+                 Picture& picture, const char*& error) {
   bool any_transparent =
       std::any_of(images.begin(), images.end(), [](const GifImage& i) { return i.transparent >= 0; });
   uint8_t background[4] = {0, 0, 0, 0};
@@ -166,7 +168,8 @@ bool ComposeGifFrame(const GifScreen& screen, const std::vector<GifImage>& image
     }
   }
   size_t stride = 0, total = 0;
-  if (static_cast<int64_t>(width) * height > max_pixels || !Picture::ComputeLayout(width, height, 8, stride, total)) {
+  if (static_cast<int64_t>(width) * height > max_pixels ||
+      !Picture::ComputeLayout(width, height, 8, stride, total)) {
     error = "GIF: image too large";
     return false;
   }

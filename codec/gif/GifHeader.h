@@ -19,10 +19,10 @@ struct GifScreen {
 
 // How an image leaves the canvas before the next one is drawn.
 enum GifDisposal : int {
-  kGifKeep = 0,             // no disposal given: the image stays
-  kGifLeave = 1,            // the image stays
+  kGifKeep = 0,               // no disposal given: the image stays
+  kGifLeave = 1,              // the image stays
   kGifRestoreBackground = 2,  // its rectangle is cleared
-  kGifRestorePrevious = 3,  // the canvas goes back to what it was before the image
+  kGifRestorePrevious = 3,    // the canvas goes back to what it was before the image
 };
 
 // One image of the stream, its LZW data joined from the sub-blocks.

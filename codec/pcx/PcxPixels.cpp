@@ -55,9 +55,11 @@ void SetPcxPalette(const PcxHeader& h, const std::vector<uint8_t>& data, Picture
   int out_bits = h.OutputBits();
   if (out_bits == 8) {
     // The 256-colour palette follows the image data, after its marker.
-    if (h.planes == 1 && data.size() >= kPcxTrailerSize && data[data.size() - kPcxTrailerSize] == kPcxPaletteMarker) {
+    if (h.planes == 1 && data.size() >= kPcxTrailerSize &&
+        data[data.size() - kPcxTrailerSize] == kPcxPaletteMarker) {
       const uint8_t* rgb = data.data() + data.size() - 768;
-      for (int i = 0; i < 256; ++i) picture.Palette()[i] = RgbQuad{rgb[i * 3 + 2], rgb[i * 3 + 1], rgb[i * 3], 0};
+      for (int i = 0; i < 256; ++i)
+        picture.Palette()[i] = RgbQuad{rgb[i * 3 + 2], rgb[i * 3 + 1], rgb[i * 3], 0};
     }
   } else if (out_bits == 1) {
     // Monochrome files use the header's first two entries when they differ,

@@ -98,8 +98,8 @@ TEST_P(LoadOntoCanvasTest, ShrunkInTheDecoderKeepsTheSizes) {
   Picture whole = WholeThenFitted(file, c.type, c.fit);
   Picture streamed;
   int source_width = 0, source_height = 0;
-  ASSERT_TRUE(streamed.LoadOntoCanvas(file, c.type, c.fit, CanvasColour{1, 254, 3}, &source_width,
-                                      &source_height));
+  ASSERT_TRUE(
+      streamed.LoadOntoCanvas(file, c.type, c.fit, CanvasColour{1, 254, 3}, &source_width, &source_height));
   EXPECT_EQ(source_width, c.width);
   EXPECT_EQ(source_height, c.height);
   ASSERT_EQ(streamed.Width(), whole.Width());
@@ -126,8 +126,9 @@ TEST(ShrinkingRowSink, AsksForTheLargestReductionLeavingTwiceTheFittedSize) {
       {4000, 3000, 8},  // 500 × 375 for 83 × 62
       {1328, 996, 8},   // 166 × 125 for 82 × 62
       {1312, 984, 4},   // 123 rows at 1/8 are one short of twice 62
-      {640, 480, 2},    {800, 600, 4}, {320, 240, 1}, {83, 83, 1}, {60, 40, 1}, {3000, 4000, 8},
-      {30000, 20, 8},  // 83 × 1 needs only two of the three rows left at 1/8
+      {640, 480, 2},   {800, 600, 4},   {320, 240, 1},  {83, 83, 1},
+      {60, 40, 1},     {3000, 4000, 8}, {30000, 20, 8},  // 83 × 1 needs only two of the three rows left at
+                                                         // 1/8
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

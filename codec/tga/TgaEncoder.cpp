@@ -63,7 +63,10 @@ bool TgaCodec::Encode(PictureFile& file) {
 
   uint8_t header[kTgaHeaderSize] = {};
   header[1] = (paletted && !grey) ? 1 : 0;
-  header[2] = static_cast<uint8_t>((grey ? kTgaGrey : paletted ? kTgaMapped : kTgaTrueColour) + (run_length_ ? 8 : 0));
+  header[2] = static_cast<uint8_t>((grey       ? kTgaGrey
+                                    : paletted ? kTgaMapped
+                                               : kTgaTrueColour) +
+                                   (run_length_ ? 8 : 0));
   if (header[1]) {
     byte_order::PutLe16(header + 5, 256);
     header[7] = 24;

@@ -10,7 +10,8 @@ TgaColour DecodeTgaColour(const uint8_t* p, int bits, int alpha_bits) {
   if (bits == 15 || bits == 16) {
     int v = byte_order::Le16(p);
     uint8_t alpha = (alpha_bits > 0 && bits == 16 && !(v & 0x8000)) ? 0 : 255;
-    return {WidenChannel(v & 0x1F, 5), WidenChannel((v >> 5) & 0x1F, 5), WidenChannel((v >> 10) & 0x1F, 5), alpha};
+    return {WidenChannel(v & 0x1F, 5), WidenChannel((v >> 5) & 0x1F, 5), WidenChannel((v >> 10) & 0x1F, 5),
+            alpha};
   }
   if (bits == 24) return {p[0], p[1], p[2], 255};
   return {p[0], p[1], p[2], p[3]};

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "codec/ByteOrder.h"
 #include "codec/ChannelBits.h"
 
 namespace {
@@ -13,10 +14,8 @@ constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiBitfields = 3;
 constexpr int kMaxSide = 1 << 16;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+using byte_order::Le16;
+using byte_order::Le32;
 
 // The masked bits of a pixel widened to 0-255: one run of bits repeats its
 // bits like every other decoder's 16-bit pixels; a mask with gaps is scaled.

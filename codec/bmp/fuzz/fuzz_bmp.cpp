@@ -2,4 +2,6 @@
 #include "codec/bmp/BmpCodec.h"
 #include "codec/fuzz/CodecFuzzBody.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzCodec<BmpCodec>(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzCodec<BmpCodec>(data, size);
+}

@@ -41,7 +41,8 @@ std::vector<uint8_t> BuildGif(int screen_width, int screen_height, const std::ve
     Put16(out, s.width);
     Put16(out, s.height);
     out.push_back(0x81);  // a local table of 4 entries
-    for (int i = 0; i < 4; ++i) out.insert(out.end(), {uint8_t(s.shade + i * 60), uint8_t(255 - s.shade), uint8_t(i * 80)});
+    for (int i = 0; i < 4; ++i)
+      out.insert(out.end(), {uint8_t(s.shade + i * 60), uint8_t(255 - s.shade), uint8_t(i * 80)});
     std::vector<uint8_t> indices;
     for (int y = 0; y < s.height; ++y)
       for (int x = 0; x < s.width; ++x) indices.push_back(static_cast<uint8_t>((x / 2 + y) % 4));
@@ -79,7 +80,8 @@ TEST_P(GifFirstFrameTest, ShowsWhatAViewerShows) {
   std::string frames = (dir / "frame-%d.pam").string();
   ASSERT_TRUE(magick::Convert("'" + file + "' -coalesce '" + frames + "'"));
   magick::Image reference;
-  ASSERT_TRUE(magick::Read((dir / ("frame-" + std::to_string(c.reference_frame) + ".pam")).string(), reference));
+  ASSERT_TRUE(
+      magick::Read((dir / ("frame-" + std::to_string(c.reference_frame) + ".pam")).string(), reference));
 
   GifCodec codec;
   MemoryPictureFile input(bytes.data(), bytes.size());
@@ -96,22 +98,33 @@ INSTANTIATE_TEST_SUITE_P(
     Files, GifFirstFrameTest,
     ::testing::Values(
         // The "high colour" trick: four quarters, each with its own palette, no delay.
-        FrameCase{"quarters_with_own_palettes", 16, 12,
-                  {{0, 0, 8, 6, -1, 1, 0, 0}, {8, 0, 8, 6, -1, 1, 0, 40},
-                   {0, 6, 8, 6, -1, 1, 0, 80}, {8, 6, 8, 6, -1, 1, 0, 120}},
+        FrameCase{"quarters_with_own_palettes",
+                  16,
+                  12,
+                  {{0, 0, 8, 6, -1, 1, 0, 0},
+                   {8, 0, 8, 6, -1, 1, 0, 40},
+                   {0, 6, 8, 6, -1, 1, 0, 80},
+                   {8, 6, 8, 6, -1, 1, 0, 120}},
                   3},
         // The frame ends at the first delay: the image after it is not shown.
-        FrameCase{"stops_at_first_delay", 10, 10, {{0, 0, 10, 10, -1, 1, 50, 0}, {2, 2, 4, 4, -1, 1, 0, 90}}, 0},
+        FrameCase{
+            "stops_at_first_delay", 10, 10, {{0, 0, 10, 10, -1, 1, 50, 0}, {2, 2, 4, 4, -1, 1, 0, 90}}, 0},
         // Transparent pixels show what the earlier image drew.
-        FrameCase{"transparency_over_earlier_image", 10, 8,
+        FrameCase{"transparency_over_earlier_image",
+                  10,
+                  8,
                   {{0, 0, 10, 8, -1, 1, 0, 0}, {3, 1, 6, 6, 2, 1, 0, 100}},
                   1},
         // Disposal to the background clears the image's rectangle before the next one.
-        FrameCase{"restore_background", 12, 8,
+        FrameCase{"restore_background",
+                  12,
+                  8,
                   {{0, 0, 12, 8, -1, 1, 0, 0}, {2, 2, 6, 4, -1, 2, 0, 70}, {4, 0, 6, 8, 1, 1, 0, 140}},
                   2},
         // Disposal to the previous canvas takes the image away again.
-        FrameCase{"restore_previous", 12, 8,
+        FrameCase{"restore_previous",
+                  12,
+                  8,
                   {{0, 0, 12, 8, -1, 1, 0, 0}, {1, 1, 8, 5, -1, 3, 0, 70}, {5, 3, 6, 5, 0, 1, 0, 140}},
                   2},
         // Parts outside the logical screen are clipped, not added to the picture.

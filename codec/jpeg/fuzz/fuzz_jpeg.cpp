@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the JPEG decoder and the paths behind it.
-#include "codec/jpeg/JpegCodec.h"
 #include "codec/fuzz/CodecFuzzBody.h"
+#include "codec/jpeg/JpegCodec.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzCodec<JpegCodec>(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzCodec<JpegCodec>(data, size);
+}

@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the PNG decoder and the paths behind it.
-#include "codec/png/PngCodec.h"
 #include "codec/fuzz/CodecFuzzBody.h"
+#include "codec/png/PngCodec.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzCodec<PngCodec>(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzCodec<PngCodec>(data, size);
+}

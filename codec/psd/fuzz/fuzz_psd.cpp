@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the PSD decoder and the paths behind it.
-#include "codec/psd/PsdCodec.h"
 #include "codec/fuzz/CodecFuzzBody.h"
+#include "codec/psd/PsdCodec.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzCodec<PsdCodec>(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzCodec<PsdCodec>(data, size);
+}
