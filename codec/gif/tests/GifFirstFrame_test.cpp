@@ -9,7 +9,7 @@
 #include "codec/Picture.h"
 #include "codec/gif/GifCodec.h"
 #include "codec/gif/GifLzw.h"
-#include "codec/tests/MagickTool.h"
+#include "tools/testsupport/MagickReference.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "codec/MemoryPictureFile.h"
-#include "codec/tga/tests/MagickReference.h"
+#include "tools/testsupport/MagickReference.h"
+#include "tools/testsupport/SamplePictures.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
@@ -23,10 +24,10 @@ struct WrittenCase {
   bool expected_alpha;
 };
 
-Picture Plain() { return magick::Sample24(); }
-Picture Alpha() { return magick::SampleWithAlpha(); }
-Picture Palette40() { return magick::SamplePalette(13, 7, 40); }
-Picture Grey() { return magick::SampleGrey(); }
+Picture Plain() { return testsupport::Sample24(); }
+Picture Alpha() { return testsupport::SampleWithAlpha(); }
+Picture Palette40() { return testsupport::SamplePalette(13, 7, 40); }
+Picture Grey() { return testsupport::SampleGrey(); }
 
 class TgaFromMagick : public testing::TestWithParam<WrittenCase> {};
 
@@ -229,22 +230,6 @@ TEST_P(TgaToMagick, MagickReadsTheSamePixels) {
   EXPECT_EQ(magick::Of(back), magick::Of(codec));
 }
 
-Picture Keyed() {
-  Picture p = magick::SamplePalette();
-  p.SetTransparentIndex(1);
-  return p;
-}
-
-Picture FourBit() {
-  Picture p;
-  p.Create(9, 3, 4);
-  for (int i = 0; i < 16; ++i) p.Palette()[i] = RgbQuad{static_cast<uint8_t>(i * 16), 7, 200, 0};
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 9; x += 2)
-      p.Row(y)[x / 2] = static_cast<uint8_t>(((x + y) & 15) << 4 | ((x + 1) & 15));
-  return p;
-}
-
 // A row long enough for runs and literal stretches above the 128-pixel packet limit.
 Picture Wide() {
   Picture p;
@@ -258,8 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EncodeCase{"true24_rle", Plain, true}, EncodeCase{"true24_raw", Plain, false},
                     EncodeCase{"alpha_rle", Alpha, true}, EncodeCase{"alpha_raw", Alpha, false},
                     EncodeCase{"palette_rle", Palette40, true}, EncodeCase{"palette_raw", Palette40, false},
-                    EncodeCase{"grey_rle", Grey, true}, EncodeCase{"keyed_palette", Keyed, true},
-                    EncodeCase{"four_bit", FourBit, false}, EncodeCase{"wide_rle", Wide, true}),
+                    EncodeCase{"grey_rle", Grey, true},
+                    EncodeCase{"keyed_palette", testsupport::SampleKeyed, true},
+                    EncodeCase{"four_bit", testsupport::SampleFourBit, false},
+                    EncodeCase{"wide_rle", Wide, true}),
     [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
 TEST(TgaCodec, EncodesGreyAsGreyAndPaletteAsColourMapped) {
@@ -327,7 +314,7 @@ TEST(TgaCodec, ThirtyTwoBitsWithoutAlphaBitsAndZeroAlphaIsOpaque) {
 
 TEST(TgaCodec, DetectionFindsTgaAfterTheStrongFormats) {
   TgaCodec codec;
-  Picture source = magick::Sample24();
+  Picture source = testsupport::Sample24();
   codec.Swap(source);
   MemoryPictureFile sink;
   ASSERT_TRUE(codec.Encode(sink));

@@ -1,16 +1,23 @@
 // Test helpers that use ImageMagick as the independent reference: it writes
 // sample files in every variant a codec reads, and reads back what our
-// encoders write. Always the real program (/usr/bin/convert), never whatever
-// "convert" comes first on the PATH.
+// encoders write, compared as 8-bit red, green, blue, alpha. Always the real
+// program (/usr/bin/convert), never whatever "convert" comes first on the PATH.
 #pragma once
+
+#include <stdio.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "codec/MemoryPictureFile.h"
 #include "codec/Picture.h"
 
 namespace magick {
@@ -18,22 +25,36 @@ namespace magick {
 inline const char* kConvert = "/usr/bin/convert";
 inline const char* kIdentify = "/usr/bin/identify";
 
+// The whole standard output of a shell command; its exit status in status.
+inline std::string Capture(const std::string& command, int* status = nullptr) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  int rc = pclose(pipe);
+  if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return out;
+}
+
 // Runs convert with the given argument text; true when it succeeded.
 inline bool Convert(const std::string& arguments) {
   std::string command = std::string(kConvert) + " " + arguments + " 2>/dev/null";
   return std::system(command.c_str()) == 0;
 }
 
-// The whole standard output of a shell command.
-inline std::string Capture(const std::string& command) {
-  std::string out;
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
+inline std::string Quote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs convert with the arguments, each quoted; stdout is returned, the exit status in status.
+inline std::string Run(const std::vector<std::string>& args, int* status = nullptr) {
+  std::string command = kConvert;
+  for (const std::string& a : args) command += " " + Quote(a);
+  return Capture(command + " 2>/dev/null", status);
 }
 
 // An image as ImageMagick sees it: 8-bit red, green, blue, alpha.
@@ -141,6 +162,67 @@ inline Picture ToPicture(const Image& image, bool with_alpha) {
       if (with_alpha) picture.AlphaRow(y)[x] = p[3];
     }
   return picture;
+}
+
+// RGBA bytes of a picture, with its size, for comparisons that print the
+// first differing bytes.
+struct Rgba {
+  int width = 0;
+  int height = 0;
+  std::string bytes;
+  bool operator==(const Rgba&) const = default;
+};
+
+inline void PrintTo(const Rgba& rgba, std::ostream* os) {
+  *os << rgba.width << "x" << rgba.height << " (" << rgba.bytes.size() << " bytes):";
+  for (size_t i = 0; i < rgba.bytes.size() && i < 48; ++i) {
+    static const char* kHex = "0123456789abcdef";
+    uint8_t b = static_cast<uint8_t>(rgba.bytes[i]);
+    *os << (i % 4 ? "" : " ") << kHex[b >> 4] << kHex[b & 15];
+  }
+}
+
+// How ImageMagick sees a file, as 8-bit RGBA. NOTE: ImageMagick keeps a
+// bottom-up TGA's rows in file order and only labels the orientation, so the
+// picture is turned upright first.
+inline Rgba Read(const std::filesystem::path& path) {
+  Rgba result;
+  std::string size = Run({path.string() + "[0]", "-format", "%w %h", "info:"});
+  if (sscanf(size.c_str(), "%d %d", &result.width, &result.height) != 2) return {};
+  result.bytes = Run({path.string() + "[0]", "-auto-orient", "-depth", "8", "rgba:-"});
+  return result;
+}
+
+// The RGBA bytes of one of our pictures.
+inline Rgba Of(const Picture& picture) {
+  Rgba result{picture.Width(), picture.Height(), {}};
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      uint8_t rgba[4];
+      picture.PixelRgba(x, y, rgba);
+      result.bytes.append(reinterpret_cast<char*>(rgba), 4);
+    }
+  }
+  return result;
+}
+
+// Writes the picture's pixels as a PAM file (RGB_ALPHA), which ImageMagick reads
+// without help from any of our codecs.
+inline void WritePam(const Picture& picture, const std::filesystem::path& path) {
+  Rgba rgba = Of(picture);
+  std::string data = "P7\nWIDTH " + std::to_string(rgba.width) + "\nHEIGHT " + std::to_string(rgba.height) +
+                     "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n" + rgba.bytes;
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return;
+  fwrite(data.data(), 1, data.size(), f);
+  fclose(f);
+}
+
+// Decodes bytes with one codec class.
+template <class Codec>
+bool DecodeBytes(const std::string& bytes, Codec& codec) {
+  MemoryPictureFile file(bytes.data(), bytes.size());
+  return codec.Decode(file);
 }
 
 }  // namespace magick
