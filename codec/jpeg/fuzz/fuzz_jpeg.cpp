@@ -1,7 +1,4 @@
 // Feeds arbitrary bytes to the JPEG decoder and the paths behind it.
-#include "codec/fuzz/CodecFuzzBody.h"
-#include "codec/jpeg/JpegCodec.h"
+#include "codec/fuzz/CodecFuzzTargets.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return FuzzCodec<JpegCodec>(data, size);
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzJpeg(data, size); }

@@ -1,7 +1,4 @@
 // Feeds arbitrary bytes to the PNG decoder and the paths behind it.
-#include "codec/fuzz/CodecFuzzBody.h"
-#include "codec/png/PngCodec.h"
+#include "codec/fuzz/CodecFuzzTargets.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return FuzzCodec<PngCodec>(data, size);
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzPng(data, size); }

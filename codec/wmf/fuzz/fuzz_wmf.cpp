@@ -1,8 +1,4 @@
-// Feeds arbitrary bytes to the metafile decoder and player.
-#include "codec/fuzz/CodecFuzzBody.h"
-#include "codec/wmf/WmfCodec.h"
+// Feeds arbitrary bytes to the WMF decoder and the paths behind it.
+#include "codec/fuzz/CodecFuzzTargets.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The player's paths, not big pictures, are what is tested.
-  return FuzzCodec<WmfCodec>(data, size, [](WmfCodec& codec) { codec.SetMaxSide(256); });
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzWmf(data, size); }

@@ -1,0 +1,33 @@
+// One entry point per decoder, shared by the libFuzzer targets and by the
+// test that replays their corpora and regression files in every build.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "codec/bmp/BmpCodec.h"
+#include "codec/fuzz/CodecFuzzBody.h"
+#include "codec/gif/GifCodec.h"
+#include "codec/jpeg/JpegCodec.h"
+#include "codec/pcx/PcxCodec.h"
+#include "codec/png/PngCodec.h"
+#include "codec/psd/PsdCodec.h"
+#include "codec/tga/TgaCodec.h"
+#include "codec/wmf/WmfCodec.h"
+
+inline int FuzzBmp(const uint8_t* data, size_t size) { return FuzzCodec<BmpCodec>(data, size); }
+inline int FuzzJpeg(const uint8_t* data, size_t size) { return FuzzCodec<JpegCodec>(data, size); }
+inline int FuzzPng(const uint8_t* data, size_t size) { return FuzzCodec<PngCodec>(data, size); }
+inline int FuzzTga(const uint8_t* data, size_t size) { return FuzzCodec<TgaCodec>(data, size); }
+inline int FuzzPcx(const uint8_t* data, size_t size) { return FuzzCodec<PcxCodec>(data, size); }
+inline int FuzzPsd(const uint8_t* data, size_t size) { return FuzzCodec<PsdCodec>(data, size); }
+
+// Small canvases: the decoder's paths, not the filling of huge screens, are what is tested.
+inline int FuzzGif(const uint8_t* data, size_t size) {
+  return FuzzCodec<GifCodec>(data, size, [](GifCodec& codec) { codec.SetMaxCanvasPixels(256 * 256); });
+}
+
+// The player's paths, not big pictures, are what is tested.
+inline int FuzzWmf(const uint8_t* data, size_t size) {
+  return FuzzCodec<WmfCodec>(data, size, [](WmfCodec& codec) { codec.SetMaxSide(256); });
+}
