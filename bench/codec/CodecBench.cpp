@@ -110,6 +110,19 @@ void Thumbnail_Ours(benchmark::State& state) {
   }
 }
 
+// The same thumbnail through the whole picture (full decode, then
+// ShrinkOntoCanvas), as picture items made them before.
+void Thumbnail_WholePicture(benchmark::State& state) {
+  MakeInputs();
+  for (auto _ : state) {
+    Picture picture;
+    picture.LoadFromFile(Files() / "photo.jpg", kImageJpeg);
+    picture.ShrinkOntoCanvas(83, 62, CanvasColour{255, 255, 255});
+    picture.SaveToFile(Files() / "thumb-whole.png", kImagePng);
+    benchmark::DoNotOptimize(picture.Bits());
+  }
+}
+
 void Thumbnail_DjpegFullDecode(benchmark::State& state) {
   RunCommand(state, "/usr/bin/djpeg -outfile /dev/null " + Files() / "photo.jpg");
 }
@@ -165,6 +178,7 @@ void BmpToJpeg_Magick(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Thumbnail_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(Thumbnail_WholePicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(Thumbnail_DjpegFullDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(Thumbnail_DjpegEighthDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(Thumbnail_Magick)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);

@@ -20,6 +20,7 @@ def ratio(label, ours, theirs, target, higher_is_better=True):
     print(f"{label:58s} {r:6.2f}  (target >= {target:.2f}) {'ok' if ok else 'MISSED'}   cpu {c:6.2f}")
 print("speed of ours relative to the reference (reference time / our time; wall, then processor time):")
 ratio("thumbnail vs djpeg full-size decode", "Thumbnail_Ours", "Thumbnail_DjpegFullDecode", 2.5)
+ratio("thumbnail vs the whole-picture road (full decode + fit)", "Thumbnail_Ours", "Thumbnail_WholePicture", 1.0)
 ratio("thumbnail vs djpeg -scale 1/8 (libjpeg's floor)", "Thumbnail_Ours", "Thumbnail_DjpegEighthDecode", 0.9)
 ratio("thumbnail vs convert -filter Triangle -resize 83x83", "Thumbnail_Ours", "Thumbnail_Magick", 2.5)
 ratio("PNG preparation vs convert -resize 900x600", "Prepare_Ours", "Prepare_Magick", 3.0)
