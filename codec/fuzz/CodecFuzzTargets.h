@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "codec/MemoryPictureFile.h"
+#include "codec/ShrinkingRowSink.h"
 #include "codec/bmp/BmpCodec.h"
 #include "codec/fuzz/CodecFuzzBody.h"
 #include "codec/gif/GifCodec.h"
@@ -16,7 +18,19 @@
 #include "codec/wmf/WmfCodec.h"
 
 inline int FuzzBmp(const uint8_t* data, size_t size) { return FuzzCodec<BmpCodec>(data, size); }
-inline int FuzzJpeg(const uint8_t* data, size_t size) { return FuzzCodec<JpegCodec>(data, size); }
+// Also the thumbnail road: rows shrunk in the decoder and fitted as they arrive.
+inline int FuzzJpeg(const uint8_t* data, size_t size) {
+  MemoryPictureFile file(data, size);
+  JpegCodec thumbnail;
+  ShrinkingRowSink sink(
+      [](int width, int height, int& canvas_width, int& canvas_height) {
+        canvas_width = width < 83 ? width : 83;
+        canvas_height = height < 62 ? height : 62;
+      },
+      CanvasColour{255, 255, 255});
+  thumbnail.DecodeRows(file, sink);
+  return FuzzCodec<JpegCodec>(data, size);
+}
 inline int FuzzPng(const uint8_t* data, size_t size) { return FuzzCodec<PngCodec>(data, size); }
 inline int FuzzTga(const uint8_t* data, size_t size) { return FuzzCodec<TgaCodec>(data, size); }
 inline int FuzzPcx(const uint8_t* data, size_t size) { return FuzzCodec<PcxCodec>(data, size); }
