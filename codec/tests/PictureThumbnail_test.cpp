@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ Picture WholeThenFitted(const std::string& file, int type, void (*fit)(int, int,
   return whole;
 }
 
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadOntoCanvasTest : public ::testing::TestWithParam<StreamCase> {};
 
 // Pictures too small to be shrunk in the decoder give exactly the pixels of
@@ -89,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Large JPEGs are shrunk in the decoder: the canvas, the place of the picture
 // on it and the remembered size stay those of the full picture.
-TEST_P(LoadOntoCanvasTest, ShrunkInTheDecoderKeepsTheSizes) {
-  StreamCase c = GetParam();
-  if (c.type != kImageJpeg || std::string(c.options) == "png:") GTEST_SKIP() << "not a JPEG";
-  c.width *= 5, c.height *= 5;
+class ShrunkInTheDecoderTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(ShrunkInTheDecoderTest, KeepsTheSizesOfTheWholeRoad) {
+  const StreamCase& c = GetParam();
   testsupport::TempDir dir;
   std::string file = WritePattern(dir, c);
   Picture whole = WholeThenFitted(file, c.type, c.fit);
@@ -115,6 +118,15 @@ TEST_P(LoadOntoCanvasTest, ShrunkInTheDecoderKeepsTheSizes) {
       ASSERT_EQ(ours_border, theirs_border) << x << "," << y;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ShrunkInTheDecoderTest,
+    ::testing::Values(StreamCase{"wide_by_8", 1500, 1000, "-quality 90", kImageJpeg, FitInto83},
+                      StreamCase{"tall_by_8", 600, 1600, "-quality 90", kImageJpeg, FitInto83},
+                      StreamCase{"grey_by_2", 500, 400, "-colorspace Gray", kImageJpeg, FitInto83},
+                      StreamCase{"cmyk_by_8", 1500, 1000, "-colorspace CMYK", kImageJpeg, FitInto83},
+                      StreamCase{"borders_by_4", 850, 500, "-quality 90", kImageJpeg, FixedCanvas}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The reduction asked of the decoder: the largest that leaves at least twice
 // the fitted size on both sides.
