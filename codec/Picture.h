@@ -15,11 +15,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "codec/PictureFile.h"
+#include "platform/draw/DrawTypes.h"
 
 // Image type numbers shared with the picture items.
 enum ImageType : int {
@@ -189,7 +191,17 @@ class Picture {
   bool TurnLeft();
   bool TurnRight();
 
-  // FIXME: Paint (stretched painting onto a device) waits for the drawing layer.
+  // --- Painting ------------------------------------------------------------
+
+  // Paints the picture stretched to (x, y, width, height) on a device (a
+  // negative width or height means the picture's own), limited to `clip`
+  // when given (logical coordinates). A picture without transparency or alpha
+  // painted without smoothing is stretched plainly (nearest pixel); otherwise
+  // it is interpolated and blended over what the device already shows. The
+  // converted pixels are kept until the picture changes. Lives in the library
+  // jqcodec_paint, so that programs without windows need not link drawing.
+  bool Paint(platform::HDC device, int x, int y, int width, int height, const platform::RECT* clip,
+             bool smooth) const;
 
   // Computes the stride and total pixel bytes of a w × h × bpp image, or false
   // when the size is non-positive, above the limits, or overflows.
@@ -212,4 +224,8 @@ class Picture {
   int y_dpi_ = 96;
   int type_ = kImageUnknown;
   std::string last_error_;
+  // What Paint converted last (see codec/paint/PicturePaint.cpp); copies of
+  // a picture share it, since it is keyed by the pixels it was made from.
+  struct PaintCache;
+  mutable std::shared_ptr<PaintCache> paint_cache_;
 };

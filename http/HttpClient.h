@@ -285,6 +285,9 @@ class CHttpClientT {
   }
 
   // Upload helpers (HttpClientUpload.h).
+  // Counts size bytes as content or as form text around write(), which sends them.
+  template <typename Write>
+  void CountedWrite(uint32_t size, bool content, Write write);
   void WritePost(const void* data, uint32_t size, bool content);
   void WriteText(const std::string& text) {
     WritePost(text.data(), static_cast<uint32_t>(text.size()), false);

@@ -36,8 +36,6 @@ struct CHttpClientT<HttpTool, HttpEncoder>::PostContext {
   HINTERNET request = nullptr;
   bool internetBorrowed = false;
   bool connectionBorrowed = false;
-  // Allocated at the first file slice.
-  std::vector<unsigned char> readBuffer;
 };
 
 namespace upload_detail {
@@ -152,17 +150,23 @@ void CHttpClientT<HttpTool, HttpEncoder>::StartUploadContext(const char* url, bo
 }
 
 template <typename HttpTool, typename HttpEncoder>
-void CHttpClientT<HttpTool, HttpEncoder>::WritePost(const void* data, uint32_t size, bool content) {
+template <typename Write>
+void CHttpClientT<HttpTool, HttpEncoder>::CountedWrite(uint32_t size, bool content, Write write) {
   // Check, write, then count: a failed write leaves the counters as they were.
   if (content)
     live_._TestAddPostedBytes(size);
   else
     live_._TestAddActualPostedBytes(size);
-  HttpTool::WriteToRequest(context_->request, data, size);
+  write();
   if (content)
     live_._AddPostedBytes(size);
   else
     live_._AddActualPostedBytes(size);
+}
+
+template <typename HttpTool, typename HttpEncoder>
+void CHttpClientT<HttpTool, HttpEncoder>::WritePost(const void* data, uint32_t size, bool content) {
+  CountedWrite(size, content, [&] { HttpTool::WriteToRequest(context_->request, data, size); });
 }
 
 template <typename HttpTool, typename HttpEncoder>
@@ -199,12 +203,11 @@ void CHttpClientT<HttpTool, HttpEncoder>::SendContentSlice(uint32_t count) {
   if (live_.CurrParamIsFile()) {
     typename HttpTool::FileHandle file = c.files[live_.PostedFileCount() - 1];
     if (file == HttpTool::kInvalidFile) ThrowHttpError(HttpError::kReadUnexpectedSize);
-    if (c.readBuffer.empty()) c.readBuffer.resize(upload_detail::kReadPiece);
+    // NOTE: each piece is read straight into the request's send buffer; a
+    // buffer of our own in between would copy every byte of the file once more.
     while (count > 0) {
       uint32_t piece = std::min(count, upload_detail::kReadPiece);
-      uint32_t read = HttpTool::ReadFromFile(file, c.readBuffer.data(), piece);
-      if (read != piece) ThrowHttpError(HttpError::kReadUnexpectedSize);
-      WritePost(c.readBuffer.data(), piece, true);
+      CountedWrite(piece, true, [&] { HttpTool::WriteFileToRequest(c.request, file, piece); });
       count -= piece;
     }
   } else {

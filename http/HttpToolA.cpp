@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/text/AsciiCase.h"
 #include "http/MimeSniffer.h"
 #include "platform/system/CodePage.h"
 
@@ -107,6 +108,23 @@ void CHttpToolA::WriteToRequest(HINTERNET request, const void* data, uint32_t si
     bytes += written;
     size -= written;
   }
+}
+
+void CHttpToolA::WriteFileToRequest(HINTERNET request, FileHandle file, uint32_t size) {
+  Require(request != nullptr, "CHttpToolA::InternetWriteFile: hRequest can not be NULL.");
+  bool readFault = false;
+  auto fill = [file, &readFault](char* out, size_t n) {
+    size_t read = std::fread(out, 1, n, file);
+    if (read < n && std::ferror(file)) readFault = true;
+    return read;
+  };
+  if (net::InternetWriteFileFrom(request, size, fill)) return;
+  if (readFault) {
+    net::SetLastError(net::ERROR_READ_FAULT);
+    ThrowHttpError(HttpError::kFileRead, net::ERROR_READ_FAULT);
+  }
+  if (net::GetLastError() == net::ERROR_HANDLE_EOF) ThrowHttpError(HttpError::kReadUnexpectedSize);
+  ThrowPlatform(HttpError::kInternetWriteFile);
 }
 
 void CHttpToolA::EndRequest(HINTERNET request) {
@@ -261,14 +279,7 @@ std::string CHttpToolA::GetMimeType(FileHandle file, uint32_t codePage) {
 uint32_t CHttpToolA::LastError() { return net::GetLastError(); }
 
 int CHttpToolA::CompareNoCase(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    int x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x += 32;
-    if (y >= 'A' && y <= 'Z') y += 32;
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  return common::AsciiCompareNoCase(a, b);
 }
 
 uint32_t CHttpToolA::AddChecked(uint32_t a, uint32_t b) {

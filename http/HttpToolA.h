@@ -47,6 +47,9 @@ class CHttpToolA {
   static void SendRequestEx(HINTERNET request, uint32_t totalLength);
   // Writes every byte, repeating until the platform has taken them all.
   static void WriteToRequest(HINTERNET request, const void* data, uint32_t size);
+  // Writes the next size bytes of the file, read straight into the request's
+  // send buffer; code 105 when the file ends early, 602 on a read error.
+  static void WriteFileToRequest(HINTERNET request, FileHandle file, uint32_t size);
   static void EndRequest(HINTERNET request);
   static uint32_t GetStatusCode(HINTERNET request);
   static std::string GetStatusText(HINTERNET request);

@@ -1,12 +1,12 @@
-// CHttpUrlAnalyzerT: splits a URL into scheme, host, port, path, query and
-// fragment as byte offsets and lengths into the URL text. A missing component
-// has length 0 and starts where the component before it ends. The query counts
-// its leading "?", the fragment its leading "#".
+// CHttpUrlAnalyzerT: splits a URL (with common::SplitUrl) into scheme, host,
+// port, path, query and fragment as byte offsets and lengths into the URL
+// text. A missing component has length 0 and starts where the component before
+// it ends. The query counts its leading "?", the fragment its leading "#".
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
+#include "common/text/UrlParts.h"
 #include "http/HttpClientException.h"
 
 namespace Corvo {
@@ -20,33 +20,20 @@ class CHttpUrlAnalyzerT {
     HttpTool::CheckAnsiCodePage(codePage, "CHttpUrlAnalyzerT::Analyze");
     *this = CHttpUrlAnalyzerT();
     if (url == nullptr || *url == '\0') return;
-    const uint32_t end = static_cast<uint32_t>(std::strlen(url));
-    const char* scheme = std::strstr(url, "://");
-    uint32_t host = 0;
-    if (scheme != nullptr) {
-      schemeLength_ = static_cast<uint32_t>(scheme - url);
-      host = schemeLength_ + 3;
-    }
-    hostIndex_ = host;
-    uint32_t pos = host;
-    while (pos < end && url[pos] != '/' && url[pos] != '?' && url[pos] != '#' && url[pos] != ':') ++pos;
-    hostLength_ = pos - host;
-    portIndex_ = pos;
-    if (pos < end && url[pos] == ':') {
-      portIndex_ = ++pos;
-      while (pos < end && url[pos] != '/' && url[pos] != '?' && url[pos] != '#') ++pos;
-      portLength_ = pos - portIndex_;
-    }
-    pathIndex_ = pos;
-    while (pos < end && url[pos] != '#' && url[pos] != '?') ++pos;
-    pathLength_ = pos - pathIndex_;
-    queryIndex_ = pos;
-    if (pos < end && url[pos] == '?') {
-      while (pos < end && url[pos] != '#') ++pos;
-      queryLength_ = pos - queryIndex_;
-    }
-    fragmentIndex_ = pos;
-    fragmentLength_ = end - pos;
+    // NOTE: user info before an '@' is stepped over and a bracketed IPv6
+    // address is one host, as the request task splits URLs.
+    const common::UrlParts parts = common::SplitUrl(url);
+    schemeLength_ = Offset(parts.scheme.length);
+    hostIndex_ = Offset(parts.host.start);
+    hostLength_ = Offset(parts.host.length);
+    portIndex_ = Offset(parts.port.start);
+    portLength_ = Offset(parts.port.length);
+    pathIndex_ = Offset(parts.path.start);
+    pathLength_ = Offset(parts.path.length);
+    queryIndex_ = Offset(parts.query.start);
+    queryLength_ = Offset(parts.query.length);
+    fragmentIndex_ = Offset(parts.fragment.start);
+    fragmentLength_ = Offset(parts.fragment.length);
   }
 
   uint32_t GetSchemeIdx() const { return 0; }
@@ -63,6 +50,11 @@ class CHttpUrlAnalyzerT {
   uint32_t GetFragmentLen() const { return fragmentLength_; }
 
  private:
+  static uint32_t Offset(size_t value) {
+    if (value > 0xFFFFFFFFu) ThrowHttpError(HttpError::kOverflow);
+    return static_cast<uint32_t>(value);
+  }
+
   uint32_t schemeLength_ = 0;
   uint32_t hostIndex_ = 0;
   uint32_t hostLength_ = 0;

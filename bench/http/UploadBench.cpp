@@ -1,6 +1,6 @@
 // Upload benchmark: posts one file as a multipart form with the HTTP client,
 // 16,384 bytes per proceed step, the way the upload worker does, and prints
-// the time, the throughput and the process's peak memory.
+// the time, the CPU seconds of the process, the throughput and its peak memory.
 //
 //   bench_http_upload <url> <file> [repeats] [step bytes, default 16384]
 #include <sys/resource.h>
@@ -25,6 +25,14 @@ long PeakKib() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+}
+
+// User and system CPU seconds of this process so far.
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 double UploadOnce(const char* url, const char* path, uint32_t step, uint32_t* bodyBytes) {
@@ -59,15 +67,20 @@ int main(int argc, char** argv) {
   }
   int repeats = argc > 3 ? std::atoi(argv[3]) : 1;
   uint32_t step = argc > 4 ? static_cast<uint32_t>(std::atoi(argv[4])) : 16384;
-  double best = 1e30;
+  double best = 1e30, bestCpu = 0;
   uint32_t body = 0;
   try {
-    for (int i = 0; i < repeats; ++i) best = std::min(best, UploadOnce(argv[1], argv[2], step, &body));
+    for (int i = 0; i < repeats; ++i) {
+      double cpuStart = CpuSeconds();
+      double seconds = UploadOnce(argv[1], argv[2], step, &body);
+      double cpu = CpuSeconds() - cpuStart;
+      if (seconds < best) best = seconds, bestCpu = cpu;
+    }
   } catch (const Corvo::httpclientexceptionA& e) {
     std::fprintf(stderr, "upload failed: %u %u %s\n", e.ErrorCode(), e.PlatformError(), e.what());
     return 1;
   }
-  std::printf("seconds=%.4f mib_per_s=%.1f body_bytes=%u peak_kib=%ld\n", best, body / best / 1048576.0, body,
-              PeakKib());
+  std::printf("seconds=%.4f cpu_seconds=%.4f mib_per_s=%.1f body_bytes=%u peak_kib=%ld\n", best, bestCpu,
+              body / best / 1048576.0, body, PeakKib());
   return 0;
 }

@@ -1,26 +1,28 @@
 // Upload benchmark: COUNT pictures of SIZE_KB kilobytes (default 100 of 200)
 // are prepared, pushed through the dispatcher (0x8103) and uploaded and
 // registered by the worker against the reference album service on
-// 127.0.0.1; then one curl process sends the same two requests per picture
-// over one kept-alive connection. Prints both times and their ratio; the
-// target is the worker at most 1.25 times curl's time.
+// 127.0.0.1; then curl does the same work: one curl process uploads every
+// picture over one kept-alive connection, a second registers each picture
+// with the receipt the service gave it. The two alternate REPEATS times
+// (default 7); the medians count, with the CPU seconds of the worker's
+// process, of curl and of the service beside them. Target: the worker at
+// most 1.10 times curl's median time.
 //
-//   bench_upload_worker [count] [size_kb] [repeats]
+//   bench_upload_worker [count] [size_kb] [repeats] [worker|curl|both]
 //
-// NOTE: curl cannot hand the receipt of one request to the next, so the
-// registrations of that one process carry a receipt the service does not know
-// and are refused after the same checks, without the database update the
-// worker's cause. A second figure gives curl the same work: one process
-// uploads everything, a second registers every picture with its receipt.
+// "worker" or "curl" runs only that side (for a profiler).
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,43 @@ double CpuSeconds(int who) {
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
+
+// CPU seconds (user and system) of another process, from /proc.
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t end = text.rfind(')');
+  if (end == std::string::npos) return 0;
+  std::istringstream fields(text.substr(end + 2));
+  std::string field;
+  double ticks = 0;
+  // Fields 14 and 15 (user and system time); the name ends field 2.
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::atof(field.c_str());
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Wall and CPU seconds of one side's runs.
+struct Side {
+  std::vector<double> wall, cpu, serviceCpu;
+  void Add(double seconds, double ownCpu, double service) {
+    wall.push_back(seconds);
+    cpu.push_back(ownCpu);
+    serviceCpu.push_back(service);
+  }
+  void Print(const char* name, int count) const {
+    std::printf("%-7s median %.3f s (%.3f..%.3f), %.2f ms per picture; cpu %.3f s, service cpu %.3f s\n",
+                name, Median(wall), *std::min_element(wall.begin(), wall.end()),
+                *std::max_element(wall.begin(), wall.end()), Median(wall) * 1000 / count, Median(cpu),
+                Median(serviceCpu));
+  }
+};
 
 // A JPEG of noise padded behind its end marker to exactly `bytes` bytes.
 bool WritePicture(const fs::path& path, size_t bytes, uint32_t seed) {
@@ -165,19 +204,6 @@ std::vector<upload::PreparedUpload> PrepareAll(CSessionState& session, const upl
   return all;
 }
 
-// One curl process sends both requests of every picture over one kept-alive
-// connection; the registrations carry a receipt the service does not know.
-double RunCurl(CSessionState& session, const upload::UploadBatch& batch, const std::vector<fs::path>& files,
-               const std::string& base, const fs::path& work, double* cpu) {
-  std::vector<upload::PreparedUpload> urls = PrepareAll(session, batch, files, base);
-  std::vector<CurlRequest> requests;
-  for (size_t i = 0; i < files.size(); ++i) {
-    requests.push_back({urls[i].uploadUrl, "pic1=@" + files[i].string(), "/dev/null"});
-    requests.push_back({urls[i].registrationUrl, "picdata=00000000000000000000000000000000", "/dev/null"});
-  }
-  return RunCurlConfig(requests, work / "curl.cfg", cpu);
-}
-
 // The same work as the worker's: one curl process uploads every picture,
 // a second registers each with its real receipt (two connections in all).
 double RunCurlEqualWork(CSessionState& session, const upload::UploadBatch& batch,
@@ -209,9 +235,11 @@ double RunCurlEqualWork(CSessionState& session, const upload::UploadBatch& batch
 int main(int argc, char** argv) {
   int count = argc > 1 ? std::atoi(argv[1]) : 100;
   int sizeKb = argc > 2 ? std::atoi(argv[2]) : 200;
-  int repeats = argc > 3 ? std::atoi(argv[3]) : 3;
-  if (count <= 0 || sizeKb <= 0 || repeats <= 0) {
-    std::fprintf(stderr, "usage: %s [count] [size_kb] [repeats]\n", argv[0]);
+  int repeats = argc > 3 ? std::atoi(argv[3]) : 7;
+  std::string sides = argc > 4 ? argv[4] : "both";
+  bool runWorker = sides != "curl", runCurl = sides != "worker";
+  if (count <= 0 || sizeKb <= 0 || repeats <= 0 || (sides != "both" && (runWorker == runCurl))) {
+    std::fprintf(stderr, "usage: %s [count] [size_kb] [repeats] [worker|curl|both]\n", argv[0]);
     return 2;
   }
   fs::path work = fs::temp_directory_path() / ("bench-upload-" + std::to_string(::getpid()));
@@ -238,36 +266,38 @@ int main(int argc, char** argv) {
     if (!WritePicture(files.back(), static_cast<size_t>(sizeKb) * 1024, 1000u + i)) return 1;
   }
 
-  // The two alternate, so that both see the same load; the best time counts.
-  double bestWorker = 1e30, bestCurl = 1e30, bestEqual = 1e30;
+  // The two alternate, so that both see the same load on the machine.
+  Side worker, curl;
   for (int r = 0; r < repeats; ++r) {
-    int done = 0;
-    double workerCpu = 0, curlCpu = 0, equalCpu = 0;
-    double worker = RunWorker(session, batch, files, base, &done, &workerCpu);
-    if (worker < 0 || done != count) {
-      std::fprintf(stderr, "worker run failed (%d of %d uploaded)\n", done, count);
-      return 1;
+    if (runWorker) {
+      int done = 0;
+      double cpu = 0, serviceStart = ProcessCpuSeconds(service.pid());
+      double seconds = RunWorker(session, batch, files, base, &done, &cpu);
+      if (seconds < 0 || done != count) {
+        std::fprintf(stderr, "worker run failed (%d of %d uploaded)\n", done, count);
+        return 1;
+      }
+      worker.Add(seconds, cpu, ProcessCpuSeconds(service.pid()) - serviceStart);
     }
-    double curl = RunCurl(session, batch, files, base, work, &curlCpu);
-    double equal = RunCurlEqualWork(session, batch, files, base, work, &equalCpu);
-    if (curl < 0 || equal < 0) {
-      std::fprintf(stderr, "curl run failed\n");
-      return 1;
+    if (runCurl) {
+      double cpu = 0, serviceStart = ProcessCpuSeconds(service.pid());
+      double seconds = RunCurlEqualWork(session, batch, files, base, work, &cpu);
+      if (seconds < 0) {
+        std::fprintf(stderr, "curl run failed\n");
+        return 1;
+      }
+      curl.Add(seconds, cpu, ProcessCpuSeconds(service.pid()) - serviceStart);
     }
-    bestWorker = std::min(bestWorker, worker);
-    bestCurl = std::min(bestCurl, curl);
-    bestEqual = std::min(bestEqual, equal);
-    std::printf(
-        "run %d: worker %.3f s (cpu %.3f s), curl %.3f s (cpu %.3f s), curl with real receipts %.3f s\n",
-        r + 1, worker, workerCpu, curl, curlCpu, equal);
   }
   fs::remove_all(work);
-  double ratio = bestWorker / bestCurl;
-  std::printf("%d pictures of %d KB: worker %.3f s, curl %.3f s, worker / curl = %.2f (target <= 1.25)\n",
-              count, sizeKb, bestWorker, bestCurl, ratio);
-  std::printf(
-      "curl with the same work (uploads, then registrations with their receipts): %.3f s, worker / curl = "
-      "%.2f\n",
-      bestEqual, bestWorker / bestEqual);
-  return ratio <= 1.25 ? 0 : 3;
+  double load[3] = {0, 0, 0};
+  getloadavg(load, 3);
+  std::printf("%d pictures of %d KB, %d runs each, load average %.2f %.2f %.2f\n", count, sizeKb, repeats,
+              load[0], load[1], load[2]);
+  if (runWorker) worker.Print("worker:", count);
+  if (runCurl) curl.Print("curl:", count);
+  if (!runWorker || !runCurl) return 0;
+  double ratio = Median(worker.wall) / Median(curl.wall);
+  std::printf("worker / curl = %.2f on the median (target <= 1.10)\n", ratio);
+  return ratio <= 1.10 ? 0 : 3;
 }

@@ -4,17 +4,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/text/AsciiCase.h"
+
 namespace common {
 namespace {
 
 namespace fs = std::filesystem;
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
 bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
-  if (ending.size() > name.size()) return false;
-  return std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                    [](char a, char b) { return Lower(a) == Lower(b); });
+  return ending.size() <= name.size() && AsciiEqualsNoCase(name.substr(name.size() - ending.size()), ending);
 }
 
 struct Entry {

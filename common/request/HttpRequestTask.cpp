@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/text/AsciiCase.h"
+#include "common/text/UrlParts.h"
 #include "platform/net/InternetConstants.h"
 #include "platform/window/Messaging.h"
 
@@ -95,20 +97,14 @@ void CHttpRequestTask::Cancel() {
 }
 
 bool CHttpRequestTask::SplitUrl(const std::string& url, Target* target) {
-  size_t schemeEnd = url.find("://");
-  if (schemeEnd == std::string::npos) return false;
-  std::string scheme = url.substr(0, schemeEnd);
-  for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  size_t hostStart = schemeEnd + 3;
-  size_t hostEnd = url.find_first_of("/?#", hostStart);
-  if (hostEnd == std::string::npos) hostEnd = url.size();
-  std::string authority = url.substr(hostStart, hostEnd - hostStart);
-  size_t at = authority.rfind('@');
-  if (at != std::string::npos) authority.erase(0, at + 1);  // no account is ever sent
-  size_t colon = authority.rfind(':');
-  if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
-    std::string digits = authority.substr(colon + 1);
-    authority.erase(colon);
+  const common::UrlParts parts = common::SplitUrl(url);
+  if (url.find("://") == std::string::npos) return false;
+  std::string scheme = common::AsciiLowered(url.substr(parts.scheme.start, parts.scheme.length));
+  size_t hostEnd = parts.port.end();
+  // No account is ever sent: the user info is left out.
+  std::string authority = url.substr(parts.host.start, parts.host.length);
+  if (parts.hasPort) {
+    std::string digits = url.substr(parts.port.start, parts.port.length);
     if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
       return false;
     unsigned long port = std::strtoul(digits.c_str(), nullptr, 10);

@@ -19,13 +19,6 @@ constexpr size_t kInitialStackRoom = 6;
 constexpr int32_t kCDataOpenLength = 9;
 constexpr int32_t kCDataCloseLength = 3;
 
-std::string Format(const char* format, const std::string& a, int32_t b) {
-  std::string out(a.size() + 96, '\0');
-  int n = std::snprintf(out.data(), out.size(), format, a.c_str(), static_cast<int>(b));
-  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return out;
-}
-
 }  // namespace
 
 CXmlReader::CXmlReader() { Parse(std::string_view()); }
@@ -34,6 +27,7 @@ bool CXmlReader::Parse(const char* text) { return Parse(text ? std::string_view(
 
 bool CXmlReader::Parse(std::string_view text) {
   error_.clear();
+  result_ = XmlParseResult();
   try {
     return ParseDocument(text);
   } catch (const std::bad_alloc&) {
@@ -41,7 +35,7 @@ bool CXmlReader::Parse(std::string_view text) {
     doc_.shrink_to_fit();
     index_ = CXmlElementIndex();
     ResetCursor();
-    return Fail("Not enough memory for the document");
+    return Fail(XmlParseStatus::kOutOfMemory);
   }
 }
 
@@ -52,20 +46,17 @@ bool CXmlReader::ParseDocument(std::string_view text) {
   if (text.size() > kMaxDocumentLength) {
     doc_.clear();
     index_.Reset(8);
-    return Fail("Document too large");
+    return Fail(XmlParseStatus::kTooLarge);
   }
   doc_.assign(text.data(), text.size());
   index_.Reset(static_cast<uint32_t>(doc_.size() / 64 + 8));
-  if (doc_.empty()) return Fail("Empty document");
+  if (doc_.empty()) return Fail(XmlParseStatus::kEmptyDocument);
   return BuildIndex();
 }
 
 bool CXmlReader::LoadFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    error_ = std::error_code(errno, std::generic_category()).message();
-    return false;
-  }
+  if (!file) return FileFailure(errno);
   std::string bytes;
   char buffer[65536];
   bool too_large = false;
@@ -79,12 +70,10 @@ bool CXmlReader::LoadFile(const std::string& path) {
   }
   int read_error = std::ferror(file) ? errno : 0;
   std::fclose(file);
-  if (read_error != 0) {
-    error_ = std::error_code(read_error, std::generic_category()).message();
-    return false;
-  }
+  if (read_error != 0) return FileFailure(read_error);
   if (too_large) {
-    error_ = "Document too large";
+    result_ = XmlParseResult{XmlParseStatus::kTooLarge, -1, {}, {}, -1};
+    error_ = result_.Description();
     return false;
   }
   // NOTE: the bytes stay UTF-8. A byte-order mark forms a text node in front of
@@ -96,8 +85,20 @@ bool CXmlReader::LoadFile(const std::string& path) {
   return ok;
 }
 
-bool CXmlReader::Fail(std::string message) {
-  error_ = std::move(message);
+bool CXmlReader::FileFailure(int error) {
+  result_ = XmlParseResult{
+      XmlParseStatus::kFileError, -1, std::error_code(error, std::generic_category()).message(), {}, -1};
+  error_ = result_.Description();
+  return false;
+}
+
+bool CXmlReader::FailAt(XmlParseStatus status, int32_t start, int32_t length, int32_t offset) {
+  return Fail(XmlParseResult{status, offset, Name(start, length), {}, -1});
+}
+
+bool CXmlReader::Fail(XmlParseResult result) {
+  result_ = std::move(result);
+  error_ = result_.Description();
   index_.Reset(8);
   ResetCursor();
   return false;
@@ -128,10 +129,9 @@ bool CXmlReader::BuildIndex() {
       case XmlNodeKind::kEndOfDocument: {
         if (!open_.empty()) {
           const OpenElement& e = open_.back();
-          return Fail(Format("Element '%s' at offset %d not ended", Name(e.name_start, e.name_length),
-                             index_[e.index].start));
+          return FailAt(XmlParseStatus::kNotEnded, e.name_start, e.name_length, index_[e.index].start);
         }
-        if (root == 0) return Fail("Root element not found");
+        if (root == 0) return Fail(XmlParseStatus::kNoRoot);
         index_[0].first_child_index = root;
         index_[0].length = static_cast<int32_t>(doc_.size());
         return true;
@@ -145,10 +145,9 @@ bool CXmlReader::BuildIndex() {
 
 bool CXmlReader::OpenStartTag(const XmlNode& node, uint32_t* parent, uint32_t* depth, uint32_t* root) {
   uint32_t n = index_.Append();
-  if (n == 0) return Fail("Too many elements");
+  if (n == 0) return Fail(XmlParseStatus::kTooManyElements);
   if (*root != 0 && *depth == 0)
-    return Fail(Format("Element '%s' at offset %d is sibling to root",
-                       Name(node.name_start, node.name_length), node.start));
+    return FailAt(XmlParseStatus::kSiblingToRoot, node.name_start, node.name_length, node.start);
   if (*root == 0) *root = n;
   ElementRecord& r = index_[n];
   ElementRecord& p = index_[*parent];
@@ -183,8 +182,7 @@ bool CXmlReader::OpenStartTag(const XmlNode& node, uint32_t* parent, uint32_t* d
 
 bool CXmlReader::CloseEndTag(const XmlNode& node, uint32_t* parent, uint32_t* depth) {
   if (open_.empty())
-    return Fail(Format("No start tag for end tag '%s' at offset %d", Name(node.name_start, node.name_length),
-                       node.start));
+    return FailAt(XmlParseStatus::kNoStartTag, node.name_start, node.name_length, node.start);
   OpenElement open = open_.back();
   open_.pop_back();
   ElementRecord& r = index_[open.index];
@@ -193,13 +191,11 @@ bool CXmlReader::CloseEndTag(const XmlNode& node, uint32_t* parent, uint32_t* de
   bool same = node.name_length == open.name_length;
   for (int32_t i = 0; same && i < node.name_length; ++i)
     same = xmlchar::FoldCase(doc_[node.name_start + i]) == xmlchar::FoldCase(doc_[open.name_start + i]);
-  if (!same) {
-    std::string message =
-        Format("End tag '%s' at offset %d", Name(node.name_start, node.name_length), node.start + 1);
-    message += Format(" does not match start tag '%s' at offset %d", Name(open.name_start, open.name_length),
-                      r.start);
-    return Fail(std::move(message));
-  }
+  // NOTE: the end tag's offset names its '/', one byte into the tag.
+  if (!same)
+    return Fail(XmlParseResult{XmlParseStatus::kMismatchedEndTag, node.start + 1,
+                               Name(node.name_start, node.name_length),
+                               Name(open.name_start, open.name_length), r.start});
   *parent = r.parent;
   --*depth;
   return true;

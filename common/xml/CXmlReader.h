@@ -12,6 +12,7 @@
 
 #include "common/xml/CXmlElementIndex.h"
 #include "common/xml/CXmlScanner.h"
+#include "common/xml/XmlParseResult.h"
 
 class CXmlReader {
  public:
@@ -49,6 +50,8 @@ class CXmlReader {
   std::string Attribute(std::string_view name) const;
   // Why the last Parse or LoadFile failed; empty after a successful Parse.
   const std::string& LastError() const { return error_; }
+  // The status and offset of the last Parse or LoadFile.
+  const XmlParseResult& Result() const { return result_; }
 
  private:
   enum class NodeKind { kNone, kElement };
@@ -62,7 +65,12 @@ class CXmlReader {
   bool BuildIndex();
   bool OpenStartTag(const XmlNode& node, uint32_t* parent, uint32_t* depth, uint32_t* root);
   bool CloseEndTag(const XmlNode& node, uint32_t* parent, uint32_t* depth);
-  bool Fail(std::string message);
+  bool Fail(XmlParseResult result);
+  bool Fail(XmlParseStatus status) { return Fail(XmlParseResult{status, -1, {}, {}, -1}); }
+  // A fault at an element or end tag whose name lies at [start, start + length).
+  bool FailAt(XmlParseStatus status, int32_t start, int32_t length, int32_t offset);
+  // A file that cannot be read: the document stays as it was.
+  bool FileFailure(int error);
   void ResetCursor();
   bool NameMatches(int32_t start, int32_t length, std::string_view requested) const;
   bool ElementNameMatches(uint32_t element, std::string_view requested) const;
@@ -72,6 +80,7 @@ class CXmlReader {
   CXmlElementIndex index_;
   std::vector<OpenElement> open_;
   std::string error_;
+  XmlParseResult result_;
   uint32_t parent_ = 0;
   uint32_t current_ = 0;
   uint32_t child_ = 0;

@@ -1,6 +1,5 @@
 #include "common/xml/CXmlScanner.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "common/xml/XmlCharClass.h"
@@ -127,7 +126,7 @@ XmlNodeKind CXmlScanner::ScanDoctype(int32_t pos, XmlNode* node) {
     // A nested declaration, comment or processing instruction is skipped whole.
     XmlNode inner;
     if (ScanMarkup(p, &inner, true) == XmlNodeKind::kError) {
-      if (error_.find(" unterminated") != std::string::npos) return Unterminated("Doctype", pos);
+      if (error_.status == XmlParseStatus::kUnterminated) return Unterminated("Doctype", pos);
       return XmlNodeKind::kError;
     }
     p = inner.start + inner.length;
@@ -135,16 +134,15 @@ XmlNodeKind CXmlScanner::ScanDoctype(int32_t pos, XmlNode* node) {
 }
 
 XmlNodeKind CXmlScanner::Incorrect(const char* what, int32_t offset) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "Incorrect %s at offset %d", what, static_cast<int>(offset));
-  error_ = buffer;
-  return XmlNodeKind::kError;
+  return Failure(XmlParseStatus::kIncorrect, what, offset);
 }
 
 XmlNodeKind CXmlScanner::Unterminated(const char* what, int32_t offset) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%s at offset %d unterminated", what, static_cast<int>(offset));
-  error_ = buffer;
+  return Failure(XmlParseStatus::kUnterminated, what, offset);
+}
+
+XmlNodeKind CXmlScanner::Failure(XmlParseStatus status, const char* what, int32_t offset) {
+  error_ = XmlParseResult{status, offset, what, std::string(), -1};
   return XmlNodeKind::kError;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/xml/XmlParseResult.h"
+
 // Kinds of node the scanner produces. The numbers are the reader's own node
 // kinds; end of document and error are results of their own.
 enum class XmlNodeKind : int {
@@ -50,10 +52,10 @@ class CXmlScanner {
   CXmlScanner(const char* doc, int32_t length) : doc_(doc), length_(length) {}
 
   // Scans the node at pos into *node and returns its kind. On kError the
-  // message is in Error().
+  // fault is in Error().
   XmlNodeKind Scan(int32_t pos, XmlNode* node);
-  // The message of the last scan that failed.
-  const std::string& Error() const { return error_; }
+  // The fault of the last scan that failed.
+  const XmlParseResult& Error() const { return error_; }
 
   // The token that begins at or after pos (blanks skipped).
   XmlToken NextToken(int32_t pos) const;
@@ -70,8 +72,9 @@ class CXmlScanner {
   XmlNodeKind Finish(XmlNode* node, XmlNodeKind kind, int32_t start, int32_t end);
   XmlNodeKind Incorrect(const char* what, int32_t offset);
   XmlNodeKind Unterminated(const char* what, int32_t offset);
+  XmlNodeKind Failure(XmlParseStatus status, const char* what, int32_t offset);
 
   const char* doc_;
   int32_t length_;
-  std::string error_;
+  XmlParseResult error_;
 };

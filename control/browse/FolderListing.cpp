@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "common/text/AsciiCase.h"
+
 namespace folder_browse {
 namespace {
 
@@ -34,11 +36,7 @@ std::string LowerExtension(std::string_view path) {
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos) return std::string();
-  std::string extension(name.substr(dot));
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return extension;
+  return common::AsciiLowered(name.substr(dot));
 }
 
 bool IsAcceptedExtension(std::string_view path, bool keepOriginal) {

@@ -9,9 +9,9 @@ constexpr UINT WM_WORK_MAKE_THUMBNAIL = 0x8002;
 // To the list window: thumbnail made / failed (wParam 0, lParam CImageItem*).
 constexpr UINT WM_WORK_THUMBNAIL_MADE = 0x8003;
 constexpr UINT WM_WORK_THUMBNAIL_FAILED = 0x8004;
-// To the worker window: upload a picture (wParam progress window, lParam CUploadJob*).
+// To the worker window: upload a picture (wParam progress window, lParam the job, an IDispatchedJob*).
 constexpr UINT WM_WORK_UPLOAD_JOB = 0x8005;
-// To the progress window: job done / failed (wParam 0, lParam CUploadJob*); progress (sent).
+// To the progress window: job done / failed (wParam 0, lParam the job); progress (sent).
 constexpr UINT WM_WORK_UPLOAD_DONE = 0x8006;
 constexpr UINT WM_WORK_UPLOAD_FAILED = 0x8007;
 constexpr UINT WM_WORK_UPLOAD_PROGRESS = 0x8008;
@@ -22,7 +22,7 @@ constexpr UINT WM_TASK_THUMBNAIL_PUSH = 0x8100;
 constexpr UINT WM_TASK_THUMBNAIL_PULL = 0x8101;
 constexpr UINT WM_TASK_THUMBNAIL_CLEAR = 0x8102;
 // To the dispatcher window: upload queue push (wParam progress window, lParam
-// CUploadJob* whose reference passes to the queue), pull, cancel (sent).
+// job whose reference passes to the queue), pull, cancel (sent).
 constexpr UINT WM_TASK_UPLOAD_PUSH = 0x8103;
 constexpr UINT WM_TASK_UPLOAD_PULL = 0x8104;
 constexpr UINT WM_TASK_UPLOAD_CANCEL = 0x8105;

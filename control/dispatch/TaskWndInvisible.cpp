@@ -2,10 +2,10 @@
 #include "control/dispatch/TaskWndInvisible.h"
 
 #include "control/dispatch/DispatchMessages.h"
+#include "control/dispatch/IDispatchedJob.h"
 #include "control/dispatch/WorkThread4ImageItem.h"
 #include "control/dispatch/WorkWndInvisible.h"
 #include "control/items/ImageItem.h"
-#include "control/upload/UploadJob.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
 
@@ -16,7 +16,7 @@ void ReleaseItem(LPARAM lParam) {
 }
 
 void ReleaseJob(LPARAM lParam) {
-  if (auto* job = reinterpret_cast<CUploadJob*>(lParam)) job->Release();
+  if (auto* job = reinterpret_cast<IDispatchedJob*>(lParam)) job->Release();
 }
 
 }  // namespace

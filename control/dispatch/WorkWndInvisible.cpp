@@ -2,11 +2,11 @@
 #include "control/dispatch/WorkWndInvisible.h"
 
 #include "control/dispatch/DispatchMessages.h"
+#include "control/dispatch/IDispatchedJob.h"
 #include "control/dispatch/IUpdateCheck.h"
 #include "control/dispatch/IUploadHandler.h"
 #include "control/dispatch/TaskWndInvisible.h"
 #include "control/items/ImageItem.h"
-#include "control/upload/UploadJob.h"
 #include "platform/window/Messaging.h"
 
 BEGIN_MESSAGE_MAP(CWorkWndInvisible, platform::CWnd)
@@ -60,10 +60,10 @@ LRESULT CWorkWndInvisible::OnMakeThumbnail(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWorkWndInvisible::OnUploadJob(WPARAM wParam, LPARAM lParam) {
-  auto* job = reinterpret_cast<CUploadJob*>(lParam);
+  auto* job = reinterpret_cast<IDispatchedJob*>(lParam);
   bool askForNext = true;
   if (job && m_pUploadHandler) {
-    askForNext = m_pUploadHandler->HandleUploadJob(*this, reinterpret_cast<HWND>(wParam), job);
+    askForNext = m_pUploadHandler->HandleUploadJob(m_uploadState, reinterpret_cast<HWND>(wParam), job);
   } else if (job) {
     // FIXME: without an upload handler the job cannot be sent; it is dropped
     // (and released) so that the queue moves on and nothing leaks.
@@ -87,7 +87,7 @@ void CWorkWndInvisible::OnDestroy() {
   while (platform::PeekMessage(&msg, m_hWnd, WM_WORK_MAKE_THUMBNAIL, WM_WORK_MAKE_THUMBNAIL, PM_REMOVE))
     if (auto* item = reinterpret_cast<CImageItem*>(msg.lParam)) item->Release();
   while (platform::PeekMessage(&msg, m_hWnd, WM_WORK_UPLOAD_JOB, WM_WORK_UPLOAD_JOB, PM_REMOVE))
-    if (auto* job = reinterpret_cast<CUploadJob*>(msg.lParam)) job->Release();
+    if (auto* job = reinterpret_cast<IDispatchedJob*>(msg.lParam)) job->Release();
   CWnd::OnDestroy();
 }
 

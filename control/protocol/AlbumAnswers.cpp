@@ -1,5 +1,6 @@
 #include "control/protocol/AlbumAnswers.h"
 
+#include "common/text/AsciiCase.h"
 #include "common/text/UrlCoding.h"
 #include "control/protocol/AlbumMessages.h"
 #include "control/protocol/ServiceNumbers.h"
@@ -11,15 +12,6 @@ namespace {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(text[i]) != lower(prefix[i])) return false;
-  }
-  return true;
 }
 
 // The fields of a login answer: the parts between ';', empty ones skipped.
@@ -40,7 +32,7 @@ std::string DecodeServiceText(std::string_view text) { return common::UrlDecode(
 
 // An answer body counts only when the server called it text.
 std::string_view TextBody(std::string_view content_type, std::string_view body) {
-  return StartsWithIgnoringCase(content_type, "text/") ? body : std::string_view();
+  return common::AsciiStartsWithNoCase(content_type, "text/") ? body : std::string_view();
 }
 
 }  // namespace
@@ -166,7 +158,7 @@ std::int32_t ReadAlbumPictureCount(bool status_ok, std::string_view body) {
   return count;
 }
 
-bool IsKeywordAccepted(std::string_view answer) { return StartsWithIgnoringCase(answer, "+OK"); }
+bool IsKeywordAccepted(std::string_view answer) { return common::AsciiStartsWithNoCase(answer, "+OK"); }
 
 UploadAnswer ReadUploadAnswer(std::string_view content_type, std::string_view body) {
   UploadAnswer answer;
@@ -192,7 +184,7 @@ CreateAlbumAnswer ReadCreateAlbumAnswer(bool status_ok, std::string_view body) {
     answer.message = FormatServiceMessage(kCreateAlbumErrorFormat, kRequestFailedReason);
     return answer;
   }
-  if (StartsWithIgnoringCase(body, "+OK")) {
+  if (common::AsciiStartsWithNoCase(body, "+OK")) {
     answer.created = true;
     return answer;
   }

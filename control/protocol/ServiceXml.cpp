@@ -1,16 +1,8 @@
 #include "control/protocol/ServiceXml.h"
 
+#include "common/text/AsciiCase.h"
+
 namespace album_protocol {
-namespace {
-
-std::string LowerCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-}  // namespace
 
 CServiceXml::CServiceXml(std::string_view document) {
   // NOTE: the reader stops at the first NUL byte, so a NUL inside an answer
@@ -29,7 +21,8 @@ bool CServiceXml::NextChild(const char* name) { return parsed_ && reader_.FindNe
 std::vector<CServiceXml::Field> CServiceXml::Fields() {
   std::vector<Field> fields;
   if (!parsed_) return fields;
-  while (reader_.FindNext("")) fields.push_back(Field{LowerCase(reader_.TagName()), reader_.Text()});
+  while (reader_.FindNext(""))
+    fields.push_back(Field{common::AsciiLowered(reader_.TagName()), reader_.Text()});
   return fields;
 }
 

@@ -7,13 +7,17 @@
 #include <atomic>
 #include <string>
 
+#include "control/dispatch/IDispatchedJob.h"
 #include "platform/window/WindowTypes.h"
 
 class CImageItem;
 
 // An upload job, created with one reference; the last Release deletes it and
 // releases the job's reference on its picture item.
-class CUploadJob {
+// NOTE: the job travels in message parameters as a plain pointer and the
+// dispatcher reads it as an IDispatchedJob; with that interface as the only
+// base both pointers are the same address.
+class CUploadJob : public IDispatchedJob {
  public:
   // Takes a reference on the item (when given) for the life of the job.
   CUploadJob(CImageItem* item, std::string uploadUrl, std::string registrationUrl);
@@ -21,9 +25,9 @@ class CUploadJob {
   CUploadJob& operator=(const CUploadJob&) = delete;
 
   // Takes one more reference; returns the new count.
-  virtual LONG AddRef();
+  LONG AddRef() override;
   // Drops one reference and deletes the job when it was the last; returns the new count.
-  virtual LONG Release();
+  LONG Release() override;
 
   CImageItem* Item() const { return item_; }
   const std::string& UploadUrl() const { return uploadUrl_; }

@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "common/file/FolderSize.h"
+#include "common/text/AsciiCase.h"
 #include "control/dispatch/DispatchMessages.h"
-#include "control/dispatch/WorkWndInvisible.h"
+#include "control/dispatch/WorkUploadState.h"
 #include "control/items/ImageItem.h"
 #include "control/protocol/AlbumAnswers.h"
 #include "control/protocol/AlbumMessages.h"
@@ -25,14 +26,7 @@ constexpr uint32_t kFileNotFound = 2;
 constexpr const char* kCancelledText = "upload canceled.";
 
 bool IsTextType(const char* contentType) {
-  if (contentType == nullptr) return false;
-  static const char kPrefix[] = "text/";
-  for (size_t i = 0; i + 1 < sizeof kPrefix; ++i) {
-    char c = contentType[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kPrefix[i]) return false;
-  }
-  return true;
+  return contentType != nullptr && common::AsciiStartsWithNoCase(contentType, "text/");
 }
 
 uint64_t FileBytes(const std::string& path) {
@@ -79,9 +73,11 @@ Corvo::CHttpClientA::HINTERNET CUploadTransfer::Session() {
   return session_;
 }
 
-bool CUploadTransfer::HandleUploadJob(CWorkWndInvisible& worker, HWND replyWnd, CUploadJob* job) {
+bool CUploadTransfer::HandleUploadJob(CWorkUploadState& state, HWND replyWnd, IDispatchedJob* dispatched) {
+  // Every job the dispatcher carries is one of ours.
+  auto* job = static_cast<CUploadJob*>(dispatched);
   CImageItem* item = job->Item();
-  Transfer transfer{worker.UploadState(),
+  Transfer transfer{state,
                     replyWnd,
                     job,
                     item ? item->Path() : std::string(),

@@ -41,7 +41,7 @@ class CUploadTransfer : public IUploadHandler {
   CUploadTransfer& operator=(const CUploadTransfer&) = delete;
 
   // Transfers the job and reports it; false when it was cancelled.
-  bool HandleUploadJob(CWorkWndInvisible& worker, HWND replyWnd, CUploadJob* job) override;
+  bool HandleUploadJob(CWorkUploadState& state, HWND replyWnd, IDispatchedJob* job) override;
 
   // 1 when the system's Internet settings name a proxy.
   int SystemProxy() const { return systemProxy_; }

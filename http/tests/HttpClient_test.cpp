@@ -31,6 +31,11 @@ TEST(HttpUrlAnalyzerTest, SplitsComponentsAsOffsets) {
       {"http://h.com:/p", "http", "h.com", "", "/p", "", ""},
       {"http://h.com#top?no", "http", "h.com", "", "", "", "#top?no"},
       {"http://中文.cn/路径?值", "http", "中文.cn", "", "/路径", "?值", ""},
+      // A user name is never part of the host, and an IPv6 address is one host.
+      {"http://user:pw@h.com:81/p", "http", "h.com", "81", "/p", "", ""},
+      {"http://a@b@h.com/p@x", "http", "h.com", "", "/p@x", "", ""},
+      {"http://[::1]:8080/p?q", "http", "[::1]", "8080", "/p", "?q", ""},
+      {"http://u@[fe80::1]/", "http", "[fe80::1]", "", "/", "", ""},
   };
   for (const Case& c : cases) {
     CHttpUrlAnalyzerA a;

@@ -30,12 +30,12 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
-// A tool that counts file reads, to see the 57,344-byte read pieces.
+// A tool that counts the file pieces written, to see the 57,344-byte pieces.
 struct CountingTool : CHttpToolA {
   static inline int reads = 0;
-  static uint32_t ReadFromFile(FileHandle file, void* buffer, uint32_t size) {
+  static void WriteFileToRequest(HINTERNET request, FileHandle file, uint32_t size) {
     ++reads;
-    return CHttpToolA::ReadFromFile(file, buffer, size);
+    CHttpToolA::WriteFileToRequest(request, file, size);
   }
 };
 
@@ -243,17 +243,24 @@ TEST_F(HttpUploadTest, MissingFileFailsAtStartOrIsSentEmpty) {
 }
 
 TEST_F(HttpUploadTest, FileChangedAfterTheStartIsRefused) {
-  std::string path = dir_.WriteFile("shrinks.bin", std::string(20000, 'x')).string();
-  client_.AddParam("pic", path.c_str(), ParamFile);
-  client_.StartUploadContext(server_.Url("/").c_str(), false);
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << "short";
-  try {
-    client_.ProceedPostContext(16384);
-    FAIL() << "a changed file must not be sent";
-  } catch (const httpclientexceptionA& e) {
-    EXPECT_EQ(e.ErrorCode(), HttpError::kReadUnexpectedSize);
+  // Shrunk before its part header, or after it while its content is read.
+  for (int stepsBefore : {0, 1}) {
+    HttpTestServer server;
+    CHttpClientA client;
+    client.SetAccessType(platform::net::INTERNET_OPEN_TYPE_DIRECT);
+    std::string path = dir_.WriteFile("shrinks.bin", std::string(20000, 'x')).string();
+    client.AddParam("pic", path.c_str(), ParamFile);
+    client.StartUploadContext(server.Url("/").c_str(), false);
+    for (int i = 0; i < stepsBefore; ++i) client.ProceedPostContext(16384);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "short";
+    try {
+      client.ProceedPostContext(16384);
+      FAIL() << "a changed file must not be sent, steps before " << stepsBefore;
+    } catch (const httpclientexceptionA& e) {
+      EXPECT_EQ(e.ErrorCode(), HttpError::kReadUnexpectedSize) << stepsBefore;
+    }
+    EXPECT_FALSE(client.IsPostContextActive());
   }
-  EXPECT_FALSE(client_.IsPostContextActive());
 }
 
 TEST_F(HttpUploadTest, CancelMidBodyClosesTheConnection) {

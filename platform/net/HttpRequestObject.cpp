@@ -278,19 +278,33 @@ bool HttpRequestObject::SendEx(uint64_t total) {
 }
 
 bool HttpRequestObject::Write(const char* data, uint32_t length) {
+  return WriteFrom(
+      [&data](char* out, size_t n) {
+        std::memcpy(out, data, n);
+        data += n;
+        return n;
+      },
+      length);
+}
+
+bool HttpRequestObject::WriteFrom(const std::function<size_t(char*, size_t)>& fill, uint32_t length) {
   if (state_ != State::kStreaming) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
   if (length > total_ - written_) return Fail(ERROR_INVALID_PARAMETER);
   // A transfer that already failed (refused, reset) fails the write at once.
   if (transferDone_ && transferResult_ != CURLE_OK) return FailFromTransfer();
-  if (ring_.empty()) ring_.resize(kSendCapacity);
+  if (!ring_) {
+    ringCapacity_ = static_cast<size_t>(std::min<uint64_t>(kSendCapacity, total_));
+    ring_.reset(new char[ringCapacity_]);
+  }
   uint32_t done = 0;
   while (done < length) {
-    if (!Drive([this] { return Unsent() < kSendCapacity; }, timeouts.sendMs)) return false;
-    size_t take = std::min<size_t>(kSendCapacity - ringSize_, length - done);
-    PutInRing(data + done, take);
-    done += static_cast<uint32_t>(take);
-    written_ += take;
+    if (!Drive([this] { return Unsent() < ringCapacity_; }, timeouts.sendMs)) return false;
+    size_t take = std::min<size_t>(ringCapacity_ - ringSize_, length - done);
+    size_t filled = FillRing(fill, take);
+    done += static_cast<uint32_t>(filled);
+    written_ += filled;
     lastActivity_ = std::chrono::steady_clock::now();
+    if (filled < take) return Fail(ERROR_HANDLE_EOF);
   }
   if (Unsent() < kSendBatch) return true;
   // Let curl pass on what it can now, without waiting for the socket.
@@ -298,20 +312,27 @@ bool HttpRequestObject::Write(const char* data, uint32_t length) {
   return PerformOnce();
 }
 
-void HttpRequestObject::PutInRing(const char* data, size_t length) {
-  size_t tail = (ringHead_ + ringSize_) % ring_.size();
-  size_t first = std::min(length, ring_.size() - tail);
-  std::memcpy(ring_.data() + tail, data, first);
-  std::memcpy(ring_.data(), data + first, length - first);
-  ringSize_ += length;
+size_t HttpRequestObject::FillRing(const std::function<size_t(char*, size_t)>& fill, size_t length) {
+  size_t filled = 0;
+  // At most two spans: up to the end of the ring, then from its start.
+  while (filled < length) {
+    size_t tail = (ringHead_ + ringSize_) % ringCapacity_;
+    size_t span = std::min(length - filled, ringCapacity_ - tail);
+    size_t got = std::min(fill(ring_.get() + tail, span), span);
+    ringSize_ += got;
+    filled += got;
+    if (got < span) break;
+  }
+  return filled;
 }
 
 size_t HttpRequestObject::TakeFromRing(char* out, size_t length) {
   size_t n = std::min(length, ringSize_);
-  size_t first = std::min(n, ring_.size() - ringHead_);
-  std::memcpy(out, ring_.data() + ringHead_, first);
-  std::memcpy(out + first, ring_.data(), n - first);
-  ringHead_ = (ringHead_ + n) % ring_.size();
+  if (n == 0) return 0;
+  size_t first = std::min(n, ringCapacity_ - ringHead_);
+  std::memcpy(out, ring_.get() + ringHead_, first);
+  std::memcpy(out + first, ring_.get(), n - first);
+  ringHead_ = (ringHead_ + n) % ringCapacity_;
   ringSize_ -= n;
   return n;
 }

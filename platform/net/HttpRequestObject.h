@@ -7,6 +7,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +32,9 @@ class HttpRequestObject : public InternetObject {
   // Starts a body of total bytes that Write then delivers.
   bool SendEx(uint64_t total);
   bool Write(const char* data, uint32_t length);
+  // Like Write, but fill puts the bytes straight into the body buffer (see
+  // InternetWriteFileFrom); fails with ERROR_HANDLE_EOF when fill falls short.
+  bool WriteFrom(const std::function<size_t(char*, size_t)>& fill, uint32_t length);
   bool End();
   // The answer's headers, once they are complete.
   bool Query(uint32_t infoLevel, void* buffer, uint32_t* length, uint32_t* index);
@@ -58,7 +63,8 @@ class HttpRequestObject : public InternetObject {
   bool FailFromTransfer();
   bool FindHeader(const std::string& name, uint32_t occurrence, std::string* value) const;
   size_t Unsent() const { return wholeBody_.size() - wholeOffset_ + ringSize_; }
-  void PutInRing(const char* data, size_t length);
+  // Lets fill write up to length bytes at the ring's tail; how many it wrote.
+  size_t FillRing(const std::function<size_t(char*, size_t)>& fill, size_t length);
   size_t TakeFromRing(char* out, size_t length);
 
   static size_t OnRead(char* out, size_t size, size_t count, void* self);
@@ -89,7 +95,10 @@ class HttpRequestObject : public InternetObject {
   // body given to Send, or a ring buffer fed by Write.
   std::string wholeBody_;
   size_t wholeOffset_ = 0;
-  std::vector<char> ring_;
+  // Sized to the body when that is smaller, and never zeroed: a small
+  // registration form should not pay for clearing a megabyte.
+  std::unique_ptr<char[]> ring_;
+  size_t ringCapacity_ = 0;
   size_t ringHead_ = 0;
   size_t ringSize_ = 0;
   uint64_t total_ = 0;

@@ -236,6 +236,18 @@ bool InternetWriteFile(HINTERNET handle, const void* buffer, uint32_t length, ui
   return true;
 }
 
+bool InternetWriteFileFrom(HINTERNET handle, uint32_t length,
+                           const std::function<size_t(char*, size_t)>& fill) {
+  auto request = LookupRequest(handle);
+  if (request == nullptr) return false;
+  if (!fill) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  SetLastError(ERROR_SUCCESS);
+  return request->WriteFrom(fill, length);
+}
+
 bool HttpEndRequest(HINTERNET handle) {
   auto request = LookupRequest(handle);
   if (request == nullptr) return false;

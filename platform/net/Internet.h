@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/net/InternetConstants.h"
 
@@ -57,6 +58,12 @@ bool HttpSendRequestEx(HINTERNET request, uint64_t totalLength);
 // Writes body bytes of a request started with HttpSendRequestEx. Memory stays
 // bounded: the call returns once a small internal buffer has taken the bytes.
 bool InternetWriteFile(HINTERNET request, const void* buffer, uint32_t length, uint32_t* written);
+// Writes length body bytes that fill puts straight into the request's internal
+// buffer (fill(out, n) writes up to n bytes at out and returns how many), so
+// that a file read lands where the transfer takes it from, without a copy in
+// between. Fails with ERROR_HANDLE_EOF when fill gives fewer bytes than asked.
+bool InternetWriteFileFrom(HINTERNET request, uint32_t length,
+                           const std::function<size_t(char*, size_t)>& fill);
 // Finishes the body and waits for the answer's headers. Fails with
 // ERROR_INTERNET_INCORRECT_HANDLE_STATE when fewer bytes than announced were written.
 bool HttpEndRequest(HINTERNET request);

@@ -60,7 +60,8 @@ DWORD WaitForMultipleObjects(std::initializer_list<CEvent*> events, bool waitAll
       break;
     }
     // A signal that came together with the timeout still counts: look once more.
-    if (timedOut) break;
+    // NOTE: a zero time-out only looks; it is asked for once per upload step.
+    if (timedOut || timeoutMs == 0) break;
     if (timeoutMs == INFINITE)
       waiter.wait(lock);
     else

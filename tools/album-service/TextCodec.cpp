@@ -1,7 +1,6 @@
 #include "tools/album-service/TextCodec.h"
 
-#include <errno.h>
-#include <iconv.h>
+#include "platform/system/CodePage.h"
 
 namespace albumservice {
 namespace {
@@ -11,39 +10,6 @@ int HexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// Runs iconv over the whole input. An unconvertible sequence becomes '?': for
-// GBK input the pair when its first byte is a lead byte, else one byte; for
-// UTF-8 input the whole character.
-std::string Convert(const char* to, const char* from, std::string_view input, bool from_utf8) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(input);
-  std::string out;
-  char* in_ptr = const_cast<char*>(input.data());
-  size_t in_left = input.size();
-  char buffer[1024];
-  while (in_left > 0) {
-    char* out_ptr = buffer;
-    size_t out_left = sizeof buffer;
-    size_t rc = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-    out.append(buffer, static_cast<size_t>(out_ptr - buffer));
-    if (rc != static_cast<size_t>(-1) || errno == E2BIG) continue;
-    unsigned char lead = static_cast<unsigned char>(*in_ptr);
-    size_t skip = 1;
-    if (from_utf8) {
-      size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-      while (skip < want && skip < in_left && (static_cast<unsigned char>(in_ptr[skip]) & 0xC0) == 0x80)
-        ++skip;
-    } else if (lead >= 0x81 && lead <= 0xFE && in_left >= 2) {
-      skip = 2;
-    }
-    out.push_back('?');
-    in_ptr += skip;
-    in_left -= skip;
-  }
-  iconv_close(cd);
-  return out;
 }
 
 }  // namespace
@@ -85,9 +51,10 @@ std::string UrlEncode(std::string_view bytes) {
   return out;
 }
 
-std::string GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "GBK", gbk, false); }
+// The client's own conversion, so that both ends replace what has no form alike.
+std::string GbkToUtf8(std::string_view gbk) { return platform::GbkToUtf8(gbk); }
 
-std::string Utf8ToGbk(std::string_view utf8) { return Convert("GBK", "UTF-8", utf8, true); }
+std::string Utf8ToGbk(std::string_view utf8) { return platform::Utf8ToGbk(utf8); }
 
 bool IsValidUtf8(std::string_view text) {
   size_t i = 0;

@@ -10,21 +10,13 @@
 #include "common/crypto/Md5.h"
 #include "common/crypto/Sha1.h"
 #include "common/text/Hex.h"
+#include "tools/testsupport/CommandOutput.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
 
 // Runs a shell command and returns what it wrote to standard output.
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
+std::string RunCommand(const std::string& command) { return testsupport::RunCommand(command).out; }
 
 std::string RandomBytes(size_t length, unsigned seed) {
   std::mt19937 random(seed);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text/AsciiCase.h"
 #include "common/text/CodePageText.h"
 #include "common/text/Hex.h"
 #include "common/text/Split.h"
@@ -113,3 +114,28 @@ TEST(CodePageTextTest, ConvertsBothWays) {
 }
 
 }  // namespace
+
+namespace common {
+namespace {
+
+TEST(AsciiCaseTest, FoldsOnlyAsciiLetters) {
+  struct Case {
+    const char *a, *b;
+    int compare;
+  };
+  // "É" and "é" differ in their second UTF-8 byte, which must not fold.
+  const Case cases[] = {
+      {"Content-Type", "content-type", 0}, {"ABC", "abd", -1}, {"b", "A", 1}, {"ab", "AB c", -1},
+      {"\xC3\x89", "\xC3\xA9", -1},        {"[", "{", -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(AsciiCompareNoCase(c.a, c.b), c.compare) << c.a << " / " << c.b;
+    EXPECT_EQ(AsciiCompareNoCase(c.b, c.a), -c.compare) << c.a << " / " << c.b;
+    EXPECT_EQ(AsciiEqualsNoCase(c.a, c.b), c.compare == 0) << c.a << " / " << c.b;
+  }
+  EXPECT_EQ(AsciiLowered("Text/HTML; \xC3\x89"), "text/html; \xC3\x89");
+  EXPECT_TRUE(AsciiStartsWithNoCase("TEXT/xml", "text/"));
+  EXPECT_FALSE(AsciiStartsWithNoCase("tex", "text/"));
+}
+
+}  // namespace
+}  // namespace common

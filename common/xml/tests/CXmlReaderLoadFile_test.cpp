@@ -31,6 +31,7 @@ class LoadFileTest : public testing::Test {
 TEST_F(LoadFileTest, MissingFileKeepsPreviousDocument) {
   EXPECT_FALSE(reader_.LoadFile((dir_ / "missing.xml").string()));
   EXPECT_EQ(reader_.LastError(), "No such file or directory");
+  EXPECT_EQ(reader_.Result().status, XmlParseStatus::kFileError);
   ExpectPreviousDocumentKept();
 }
 

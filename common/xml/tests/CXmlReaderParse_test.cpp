@@ -10,6 +10,8 @@ namespace {
 struct ParseErrorCase {
   const char* document;
   const char* error;
+  XmlParseStatus status;
+  int32_t offset;
 };
 
 class ParseErrorTest : public testing::TestWithParam<ParseErrorCase> {};
@@ -19,6 +21,9 @@ TEST_P(ParseErrorTest, FailsWithExactTextAndIndexIsCleared) {
   ASSERT_TRUE(reader.Parse("<ok/>"));
   EXPECT_FALSE(reader.Parse(GetParam().document));
   EXPECT_EQ(reader.LastError(), GetParam().error);
+  EXPECT_EQ(reader.Result().Description(), GetParam().error);
+  EXPECT_EQ(XmlParseStatusName(reader.Result().status), std::string(XmlParseStatusName(GetParam().status)));
+  EXPECT_EQ(reader.Result().offset, GetParam().offset);
   EXPECT_FALSE(reader.FindNext());
   EXPECT_FALSE(reader.FindNextChild());
   EXPECT_EQ(reader.TagName(), "");
@@ -27,35 +32,51 @@ TEST_P(ParseErrorTest, FailsWithExactTextAndIndexIsCleared) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, ParseErrorTest,
     testing::Values(
-        ParseErrorCase{"", "Empty document"},
-        ParseErrorCase{"<a><b></a>", "End tag 'a' at offset 7 does not match start tag 'b' at offset 3"},
-        ParseErrorCase{"<a></b >", "End tag 'b' at offset 4 does not match start tag 'a' at offset 0"},
-        ParseErrorCase{"<a/><b/>", "Element 'b' at offset 4 is sibling to root"},
-        ParseErrorCase{"<r><a></a></r>\n<b>", "Element 'b' at offset 15 is sibling to root"},
-        ParseErrorCase{"</a>", "No start tag for end tag 'a' at offset 0"},
-        ParseErrorCase{"<a/></a>", "No start tag for end tag 'a' at offset 4"},
-        ParseErrorCase{"<a><b>", "Element 'b' at offset 3 not ended"},
-        ParseErrorCase{"<!-- only a comment -->", "Root element not found"},
-        ParseErrorCase{" \r\n\t", "Root element not found"},
-        ParseErrorCase{"just text", "Root element not found"},
-        ParseErrorCase{"<a><!- x -></a>", "Incorrect comment tag at offset 3"},
-        ParseErrorCase{"<a>< b/></a>", "Incorrect tag name character at offset 3"},
-        ParseErrorCase{"<a><1/></a>", "Incorrect tag name character at offset 3"},
-        ParseErrorCase{"<a><!X></a>", "Incorrect ! tag at offset 3"},
-        ParseErrorCase{"<a><!", "Incorrect ! tag at offset 3"},
-        ParseErrorCase{"<a><![X[</a>", "Incorrect tag at offset 3"},
-        ParseErrorCase{"<a></a", "Element end tag at offset 3 unterminated"},
-        ParseErrorCase{"<a x='1>", "Element tag at offset 0 unterminated"},
-        ParseErrorCase{"<a x=\"1\"", "Element tag at offset 0 unterminated"},
-        ParseErrorCase{"<a><![CDATA[x]]</a>", "CDATA Section at offset 3 unterminated"},
-        ParseErrorCase{"<?xml version='1.0'>", "Processing instruction at offset 0 unterminated"},
-        ParseErrorCase{"<a><!-- x -> </a>", "Comment at offset 3 unterminated"},
-        ParseErrorCase{"<!DOCTYPE a", "Doctype at offset 0 unterminated"},
-        ParseErrorCase{"<!DOCTYPE a [<!ELEMENT a", "Doctype at offset 0 unterminated"},
-        ParseErrorCase{"<!DOCTYPE a [<!-- x ]>", "Doctype at offset 0 unterminated"},
-        ParseErrorCase{"<!DOCTYPE a [<? x ]>", "Doctype at offset 0 unterminated"},
-        ParseErrorCase{"<!DOCTYPE a [< x>]><a/>", "Incorrect tag name character at offset 13"},
-        ParseErrorCase{"<!ENTITY x", "tag at offset 0 unterminated"}));
+        ParseErrorCase{"", "Empty document", XmlParseStatus::kEmptyDocument, -1},
+        ParseErrorCase{"<a><b></a>", "End tag 'a' at offset 7 does not match start tag 'b' at offset 3",
+                       XmlParseStatus::kMismatchedEndTag, 7},
+        ParseErrorCase{"<a></b >", "End tag 'b' at offset 4 does not match start tag 'a' at offset 0",
+                       XmlParseStatus::kMismatchedEndTag, 4},
+        ParseErrorCase{"<a/><b/>", "Element 'b' at offset 4 is sibling to root",
+                       XmlParseStatus::kSiblingToRoot, 4},
+        ParseErrorCase{"<r><a></a></r>\n<b>", "Element 'b' at offset 15 is sibling to root",
+                       XmlParseStatus::kSiblingToRoot, 15},
+        ParseErrorCase{"</a>", "No start tag for end tag 'a' at offset 0", XmlParseStatus::kNoStartTag, 0},
+        ParseErrorCase{"<a/></a>", "No start tag for end tag 'a' at offset 4", XmlParseStatus::kNoStartTag,
+                       4},
+        ParseErrorCase{"<a><b>", "Element 'b' at offset 3 not ended", XmlParseStatus::kNotEnded, 3},
+        ParseErrorCase{"<!-- only a comment -->", "Root element not found", XmlParseStatus::kNoRoot, -1},
+        ParseErrorCase{" \r\n\t", "Root element not found", XmlParseStatus::kNoRoot, -1},
+        ParseErrorCase{"just text", "Root element not found", XmlParseStatus::kNoRoot, -1},
+        ParseErrorCase{"<a><!- x -></a>", "Incorrect comment tag at offset 3", XmlParseStatus::kIncorrect, 3},
+        ParseErrorCase{"<a>< b/></a>", "Incorrect tag name character at offset 3", XmlParseStatus::kIncorrect,
+                       3},
+        ParseErrorCase{"<a><1/></a>", "Incorrect tag name character at offset 3", XmlParseStatus::kIncorrect,
+                       3},
+        ParseErrorCase{"<a><!X></a>", "Incorrect ! tag at offset 3", XmlParseStatus::kIncorrect, 3},
+        ParseErrorCase{"<a><!", "Incorrect ! tag at offset 3", XmlParseStatus::kIncorrect, 3},
+        ParseErrorCase{"<a><![X[</a>", "Incorrect tag at offset 3", XmlParseStatus::kIncorrect, 3},
+        ParseErrorCase{"<a></a", "Element end tag at offset 3 unterminated", XmlParseStatus::kUnterminated,
+                       3},
+        ParseErrorCase{"<a x='1>", "Element tag at offset 0 unterminated", XmlParseStatus::kUnterminated, 0},
+        ParseErrorCase{"<a x=\"1\"", "Element tag at offset 0 unterminated", XmlParseStatus::kUnterminated,
+                       0},
+        ParseErrorCase{"<a><![CDATA[x]]</a>", "CDATA Section at offset 3 unterminated",
+                       XmlParseStatus::kUnterminated, 3},
+        ParseErrorCase{"<?xml version='1.0'>", "Processing instruction at offset 0 unterminated",
+                       XmlParseStatus::kUnterminated, 0},
+        ParseErrorCase{"<a><!-- x -> </a>", "Comment at offset 3 unterminated", XmlParseStatus::kUnterminated,
+                       3},
+        ParseErrorCase{"<!DOCTYPE a", "Doctype at offset 0 unterminated", XmlParseStatus::kUnterminated, 0},
+        ParseErrorCase{"<!DOCTYPE a [<!ELEMENT a", "Doctype at offset 0 unterminated",
+                       XmlParseStatus::kUnterminated, 0},
+        ParseErrorCase{"<!DOCTYPE a [<!-- x ]>", "Doctype at offset 0 unterminated",
+                       XmlParseStatus::kUnterminated, 0},
+        ParseErrorCase{"<!DOCTYPE a [<? x ]>", "Doctype at offset 0 unterminated",
+                       XmlParseStatus::kUnterminated, 0},
+        ParseErrorCase{"<!DOCTYPE a [< x>]><a/>", "Incorrect tag name character at offset 13",
+                       XmlParseStatus::kIncorrect, 13},
+        ParseErrorCase{"<!ENTITY x", "tag at offset 0 unterminated", XmlParseStatus::kUnterminated, 0}));
 
 struct ParsedCase {
   const char* document;

@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "control/dispatch/DispatchMessages.h"
+#include "control/dispatch/IDispatchedJob.h"
 #include "control/dispatch/IUploadHandler.h"
 #include "control/dispatch/WorkWndInvisible.h"
 #include "control/items/ImageItem.h"
-#include "control/upload/UploadJob.h"
 #include "platform/window/Event.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
 #include "platform/window/Wnd.h"
+#include "tools/testsupport/Watchdog.h"
 
 namespace dispatchtest {
 
@@ -33,23 +34,9 @@ inline void PumpUntil(const std::function<bool()>& done) {
 }
 
 // Ends the program when a test hangs.
-class Watchdog {
+class Watchdog : public testsupport::Watchdog {
  public:
-  explicit Watchdog(DWORD limitMs = 20000)
-      : thread_([this, limitMs] {
-          if (!done_.Wait(limitMs)) {
-            std::fprintf(stderr, "watchdog: dispatcher test hung\n");
-            std::abort();
-          }
-        }) {}
-  ~Watchdog() {
-    done_.Set();
-    thread_.join();
-  }
-
- private:
-  platform::CEvent done_{platform::EventReset::kManual};
-  std::thread thread_;
+  Watchdog() : testsupport::Watchdog(std::chrono::seconds(20), "dispatcher test") {}
 };
 
 // What happened to the counted objects, in order, from every thread.
@@ -126,20 +113,29 @@ class CountingItem : public CImageItem {
 };
 
 // An upload job that notes "delete job N".
-class CountingJob : public CUploadJob {
+class CountingJob final : public IDispatchedJob {
  public:
-  CountingJob(Journal& journal, std::string name)
-      : CUploadJob(nullptr, "http://127.0.0.1/upload", "http://127.0.0.1/register"),
-        journal_(journal),
-        name_(std::move(name)) {}
+  CountingJob(Journal& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
   const std::string& Name() const { return name_; }
-
- protected:
-  ~CountingJob() override { journal_.Note("delete job " + name_); }
+  LONG AddRef() override { return ++refCount_; }
+  LONG Release() override {
+    LONG count = --refCount_;
+    if (count == 0) {
+      journal_.Note("delete job " + name_);
+      delete this;
+    }
+    return count;
+  }
+  const std::string& ErrorText() const { return errorText_; }
+  void SetErrorText(std::string text) { errorText_ = std::move(text); }
 
  private:
+  ~CountingJob() = default;
+
   Journal& journal_;
   std::string name_;
+  std::string errorText_;
+  std::atomic<LONG> refCount_{1};
 };
 
 // A window on the test thread that notes the replies it gets and, as the
@@ -184,10 +180,9 @@ class ScriptedUploads : public IUploadHandler {
  public:
   explicit ScriptedUploads(Journal& journal) : journal_(journal) {}
 
-  bool HandleUploadJob(CWorkWndInvisible& worker, HWND replyWnd, CUploadJob* job) override {
+  bool HandleUploadJob(CWorkUploadState& state, HWND replyWnd, IDispatchedJob* job) override {
     auto* counted = static_cast<CountingJob*>(job);
     journal_.Note("upload " + counted->Name());
-    CWorkUploadState& state = worker.UploadState();
     state.BeginTransfer();
     bool cancelled = false;
     if (counted->Name() == holdJob) {
@@ -198,7 +193,7 @@ class ScriptedUploads : public IUploadHandler {
     }
     UINT reply = WM_WORK_UPLOAD_DONE;
     if (cancelled) {
-      job->SetErrorText("upload canceled.");
+      counted->SetErrorText("upload canceled.");
       reply = WM_WORK_UPLOAD_FAILED;
     }
     if (!platform::PostMessage(replyWnd, reply, 0, reinterpret_cast<LPARAM>(job))) job->Release();

@@ -22,29 +22,15 @@
 #include "platform/window/Event.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Wnd.h"
+#include "tools/testsupport/Watchdog.h"
 
 namespace uploadtest {
 
-// Ends the program when a test hangs.
-class Watchdog {
+// Ends the program when a test hangs; `onHang` runs first (to stop helper processes).
+class Watchdog : public testsupport::Watchdog {
  public:
-  // `onHang` runs before the program ends (to stop helper processes).
-  explicit Watchdog(DWORD limitMs = 60000, std::function<void()> onHang = nullptr)
-      : thread_([this, limitMs, onHang] {
-          if (!done_.Wait(limitMs)) {
-            std::fprintf(stderr, "watchdog: upload test hung\n");
-            if (onHang) onHang();
-            std::abort();
-          }
-        }) {}
-  ~Watchdog() {
-    done_.Set();
-    thread_.join();
-  }
-
- private:
-  platform::CEvent done_{platform::EventReset::kManual};
-  std::thread thread_;
+  explicit Watchdog(std::function<void()> onHang = nullptr)
+      : testsupport::Watchdog(std::chrono::seconds(60), "upload test", std::move(onHang)) {}
 };
 
 // Runs the calling thread's message loop until `done` holds.
@@ -149,8 +135,8 @@ class RecordingHandler : public IUploadHandler {
  public:
   // `testThread` is woken after every job, so that its loop looks again.
   RecordingHandler(IUploadHandler& inner, DWORD testThread) : inner_(inner), testThread_(testThread) {}
-  bool HandleUploadJob(CWorkWndInvisible& worker, HWND replyWnd, CUploadJob* job) override {
-    bool next = inner_.HandleUploadJob(worker, replyWnd, job);
+  bool HandleUploadJob(CWorkUploadState& state, HWND replyWnd, IDispatchedJob* job) override {
+    bool next = inner_.HandleUploadJob(state, replyWnd, job);
     {
       std::lock_guard guard(mutex_);
       asksForNext_.push_back(next);

@@ -153,9 +153,9 @@ class UploadServiceTest : public ::testing::Test {
   }
 
   static inline albumservice::testing::AlbumServiceProcess* service_ = nullptr;
-  Watchdog watchdog_{60000, [] {
-                       if (service_) service_->Stop();
-                     }};
+  Watchdog watchdog_{[] {
+    if (service_) service_->Stop();
+  }};
   testsupport::TempDir dir_;
   CSessionState session_;
   upload::UploadBatch batch_;

@@ -36,17 +36,18 @@ class UploadWorkerTest : public UploadServiceTest {
   std::string NoisyPicture(const std::string& name) { return WriteNoisyPicture(dir_ / name); }
 };
 
-// The progress reports of one job (between two results).
-std::vector<std::vector<Report>> ProgressPerJob(const std::vector<Report>& reports) {
-  std::vector<std::vector<Report>> jobs(1);
+// The progress reports split into requests: each request starts from nothing.
+// NOTE: progress is sent and results are posted, so the first progress of a
+// job may arrive before the result of the job before it; only the progress
+// reports are ordered among themselves.
+std::vector<std::vector<Report>> ProgressPerRequest(const std::vector<Report>& reports) {
+  std::vector<std::vector<Report>> requests;
   for (const Report& report : reports) {
-    if (report.message == WM_WORK_UPLOAD_PROGRESS)
-      jobs.back().push_back(report);
-    else
-      jobs.emplace_back();
+    if (report.message != WM_WORK_UPLOAD_PROGRESS) continue;
+    if (requests.empty() || report.lParam < requests.back().back().lParam) requests.emplace_back();
+    requests.back().push_back(report);
   }
-  jobs.pop_back();
-  return jobs;
+  return requests;
 }
 
 TEST_F(UploadWorkerTest, BatchIsUploadedAndRegisteredWithTitleAndTagsInOrder) {
@@ -70,29 +71,20 @@ TEST_F(UploadWorkerTest, BatchIsUploadedAndRegisteredWithTitleAndTagsInOrder) {
 
   // Every step is reported here: each job shows its upload going from nothing
   // to the whole file, then its registration starting from nothing again.
-  std::vector<std::vector<Report>> perJob = ProgressPerJob(progress_.reports);
-  ASSERT_EQ(perJob.size(), 3u);
-  for (size_t i = 0; i < perJob.size(); ++i) {
-    const std::vector<Report>& steps = perJob[i];
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.front().wParam, 0u);
-    EXPECT_EQ(steps.front().lParam, 0);
-    int requests = 1;
-    uint64_t fileBytes = fs::file_size(paths[i]);
-    bool sawWholeFile = false;
+  std::vector<std::vector<Report>> requests = ProgressPerRequest(progress_.reports);
+  ASSERT_EQ(requests.size(), 2 * paths.size()) << "upload and registration of each";
+  for (size_t r = 0; r < requests.size(); ++r) {
+    const std::vector<Report>& steps = requests[r];
+    EXPECT_EQ(steps.front().wParam, 0u) << r;
+    EXPECT_EQ(steps.front().lParam, 0) << r;
     for (size_t k = 1; k < steps.size(); ++k) {
       EXPECT_GE(static_cast<uint64_t>(steps[k].lParam), steps[k].wParam);
-      if (steps[k].lParam < steps[k - 1].lParam) {
-        ++requests;
-        EXPECT_EQ(steps[k].wParam, 0u);
-      } else {
-        EXPECT_GE(steps[k].wParam, steps[k - 1].wParam);
-        EXPECT_LE(steps[k].wParam - steps[k - 1].wParam, CUploadTransfer::kStepBytes);
-      }
-      if (requests == 1 && steps[k].wParam == fileBytes) sawWholeFile = true;
+      EXPECT_GE(steps[k].wParam, steps[k - 1].wParam);
+      EXPECT_LE(steps[k].wParam - steps[k - 1].wParam, CUploadTransfer::kStepBytes);
     }
-    EXPECT_EQ(requests, 2) << "upload and registration";
-    EXPECT_TRUE(sawWholeFile);
+    if (r % 2 == 0) {
+      EXPECT_EQ(steps.back().wParam, fs::file_size(paths[r / 2])) << "the whole file of " << r / 2;
+    }
   }
 
   std::vector<StoredPicture> stored = StoredPictures();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -190,6 +191,40 @@ TEST_F(InternetTest, WritingMoreOrLessThanAnnouncedFails) {
   ASSERT_TRUE(InternetWriteFile(h_.request, "123", 3, &written));
   EXPECT_FALSE(HttpEndRequest(h_.request));
   EXPECT_EQ(GetLastError(), ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+}
+
+TEST_F(InternetTest, BodyFilledInPlaceArrivesWholeAcrossTheBufferEnd) {
+  // 3 MB in pieces of 57,344 bytes: the internal buffer of 1 MB wraps round
+  // in the middle of pieces, which the filler must not notice.
+  Open("POST", "/upload");
+  std::string body;
+  for (int i = 0; i < 3000000; ++i) body += static_cast<char>('a' + (i * 7) % 26);
+  ASSERT_TRUE(HttpSendRequestEx(h_.request, body.size()));
+  size_t next = 0;
+  auto fill = [&](char* out, size_t n) {
+    std::memcpy(out, body.data() + next, n);
+    next += n;
+    return n;
+  };
+  for (size_t pos = 0; pos < body.size(); pos += 57344)
+    ASSERT_TRUE(InternetWriteFileFrom(
+        h_.request, static_cast<uint32_t>(std::min<size_t>(57344, body.size() - pos)), fill));
+  ASSERT_TRUE(HttpEndRequest(h_.request));
+  EXPECT_EQ(ReadAll(), "OK");
+  EXPECT_EQ(server_.Requests().at(0).body, body);
+}
+
+TEST_F(InternetTest, FillerGivingFewerBytesFailsTheWrite) {
+  Open("POST", "/");
+  ASSERT_TRUE(HttpSendRequestEx(h_.request, 100));
+  auto shortFill = [](char* out, size_t n) {
+    std::memset(out, 'x', n / 2);
+    return n / 2;
+  };
+  EXPECT_FALSE(InternetWriteFileFrom(h_.request, 100, shortFill));
+  EXPECT_EQ(GetLastError(), ERROR_HANDLE_EOF);
+  EXPECT_FALSE(InternetWriteFileFrom(h_.request, 10, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
 TEST_F(InternetTest, ClosingARequestMidBodyDropsTheConnection) {

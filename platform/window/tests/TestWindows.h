@@ -14,6 +14,7 @@
 #include "platform/window/Messaging.h"
 #include "platform/window/WinThread.h"
 #include "platform/window/Wnd.h"
+#include "tools/testsupport/Watchdog.h"
 
 namespace windowtest {
 
@@ -73,24 +74,9 @@ class WindowThread : public platform::CWinThread {
 
 // Aborts the test program when a test has not finished in time, so that a
 // deadlock shows as a clear failure instead of a hung run.
-class Watchdog {
+class Watchdog : public testsupport::Watchdog {
  public:
-  explicit Watchdog(DWORD limitMs = 10000, std::string what = "test")
-      : what_(std::move(what)), thread_([this, limitMs] {
-          if (!done_.Wait(limitMs)) {
-            std::fprintf(stderr, "watchdog: %s did not finish in %u ms\n", what_.c_str(), limitMs);
-            std::abort();
-          }
-        }) {}
-  ~Watchdog() {
-    done_.Set();
-    thread_.join();
-  }
-
- private:
-  std::string what_;
-  platform::CEvent done_{platform::EventReset::kManual};
-  std::thread thread_;
+  Watchdog() : testsupport::Watchdog(std::chrono::seconds(10), "window test") {}
 };
 
 }  // namespace windowtest

@@ -45,6 +45,8 @@ class AlbumServiceProcess {
   std::string base_url() const;
   const std::filesystem::path& data_dir() const { return data_dir_; }
   bool running() const { return pid_ > 0; }
+  // The service's process id (for benchmarks that read its CPU time).
+  pid_t pid() const { return pid_; }
 
   // Creates or updates an account through "album-service --add-user" on the
   // same data folder (safe while the service runs); more options such as

@@ -1,29 +1,17 @@
 // Runs the xml-check program over good, bad and missing files.
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <sys/wait.h>
 
 #include <string>
 
+#include "tools/testsupport/CommandOutput.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
 
-struct ToolRun {
-  std::string out;
-  int status;
-};
+using ToolRun = testsupport::CommandOutput;
 
 ToolRun RunXmlCheck(const std::string& arguments) {
-  ToolRun run{"", -1};
-  FILE* pipe = popen((std::string(XML_CHECK_PATH) + " " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return testsupport::RunCommand(std::string(XML_CHECK_PATH) + " " + arguments + " 2>&1");
 }
 
 TEST(XmlCheckTest, OneLinePerFileAndExitStatus) {

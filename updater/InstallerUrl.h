@@ -1,0 +1,21 @@
+// The parts of an installer's address as the internet client needs them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace updater {
+
+struct InstallerUrl {
+  bool secure = false;
+  std::string host;
+  uint16_t port = 80;
+  // From the first "/" after the host on, query included ("/" when none).
+  std::string path;
+};
+
+// Splits "http://host[:port]/path" or "https://…". False for another scheme,
+// an empty host, a bad port, a host over 127 or a path over 1023 characters.
+bool SplitInstallerUrl(const std::string& url, InstallerUrl* parts);
+
+}  // namespace updater
