@@ -4,9 +4,6 @@
 // program (/usr/bin/convert), never whatever "convert" comes first on the PATH.
 #pragma once
 
-#include <stdio.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +16,7 @@
 
 #include "codec/MemoryPictureFile.h"
 #include "codec/Picture.h"
+#include "tools/testsupport/CommandOutput.h"
 
 namespace magick {
 
@@ -27,15 +25,9 @@ inline const char* kIdentify = "/usr/bin/identify";
 
 // The whole standard output of a shell command; its exit status in status.
 inline std::string Capture(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  int rc = pclose(pipe);
-  if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
+  testsupport::CommandOutput run = testsupport::RunCommand(command);
+  if (status) *status = run.status;
+  return run.out;
 }
 
 // Runs convert with the given argument text; true when it succeeded.
@@ -188,7 +180,7 @@ inline void PrintTo(const Rgba& rgba, std::ostream* os) {
 inline Rgba Read(const std::filesystem::path& path) {
   Rgba result;
   std::string size = Run({path.string() + "[0]", "-format", "%w %h", "info:"});
-  if (sscanf(size.c_str(), "%d %d", &result.width, &result.height) != 2) return {};
+  if (std::sscanf(size.c_str(), "%d %d", &result.width, &result.height) != 2) return {};
   result.bytes = Run({path.string() + "[0]", "-auto-orient", "-depth", "8", "rgba:-"});
   return result;
 }
@@ -212,10 +204,10 @@ inline void WritePam(const Picture& picture, const std::filesystem::path& path) 
   Rgba rgba = Of(picture);
   std::string data = "P7\nWIDTH " + std::to_string(rgba.width) + "\nHEIGHT " + std::to_string(rgba.height) +
                      "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n" + rgba.bytes;
-  FILE* f = fopen(path.c_str(), "wb");
+  std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return;
-  fwrite(data.data(), 1, data.size(), f);
-  fclose(f);
+  std::fwrite(data.data(), 1, data.size(), f);
+  std::fclose(f);
 }
 
 // Decodes bytes with one codec class.
