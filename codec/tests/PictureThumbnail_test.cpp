@@ -54,6 +54,18 @@ Picture WholeThenFitted(const std::string& file, int type, void (*fit)(int, int,
   return whole;
 }
 
+// Fits through LoadOntoCanvas and checks what must match the whole road
+// whatever the decoder did: the remembered size and the canvas size.
+void ExpectSameSizes(const std::string& file, const StreamCase& c, CanvasColour colour, const Picture& whole,
+                     Picture& streamed) {
+  int source_width = 0, source_height = 0;
+  ASSERT_TRUE(streamed.LoadOntoCanvas(file, c.type, c.fit, colour, &source_width, &source_height));
+  EXPECT_EQ(source_width, c.width);
+  EXPECT_EQ(source_height, c.height);
+  ASSERT_EQ(streamed.Width(), whole.Width());
+  ASSERT_EQ(streamed.Height(), whole.Height());
+}
+
 void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadOntoCanvasTest : public ::testing::TestWithParam<StreamCase> {};
@@ -67,13 +79,8 @@ TEST_P(LoadOntoCanvasTest, SameAsDecodingWholeThenFitting) {
   std::string file = WritePattern(dir, c);
   Picture whole = WholeThenFitted(file, c.type, c.fit);
   Picture streamed;
-  int source_width = 0, source_height = 0;
-  ASSERT_TRUE(streamed.LoadOntoCanvas(file, c.type, c.fit, CanvasColour{255, 255, 255}, &source_width,
-                                      &source_height));
-  EXPECT_EQ(source_width, c.width);
-  EXPECT_EQ(source_height, c.height);
-  ASSERT_EQ(streamed.Width(), whole.Width());
-  ASSERT_EQ(streamed.Height(), whole.Height());
+  ExpectSameSizes(file, c, CanvasColour{255, 255, 255}, whole, streamed);
+  if (HasFatalFailure()) return;
   for (int y = 0; y < whole.Height(); ++y)
     ASSERT_EQ(std::memcmp(streamed.Row(y), whole.Row(y), whole.Width() * 3), 0) << "row " << y;
 }
@@ -100,13 +107,8 @@ TEST_P(ShrunkInTheDecoderTest, KeepsTheSizesOfTheWholeRoad) {
   std::string file = WritePattern(dir, c);
   Picture whole = WholeThenFitted(file, c.type, c.fit);
   Picture streamed;
-  int source_width = 0, source_height = 0;
-  ASSERT_TRUE(
-      streamed.LoadOntoCanvas(file, c.type, c.fit, CanvasColour{1, 254, 3}, &source_width, &source_height));
-  EXPECT_EQ(source_width, c.width);
-  EXPECT_EQ(source_height, c.height);
-  ASSERT_EQ(streamed.Width(), whole.Width());
-  ASSERT_EQ(streamed.Height(), whole.Height());
+  ExpectSameSizes(file, c, CanvasColour{1, 254, 3}, whole, streamed);
+  if (HasFatalFailure()) return;
   // Borders of the canvas colour exactly where the whole road leaves them.
   for (int y = 0; y < whole.Height(); ++y)
     for (int x = 0; x < whole.Width(); ++x) {
