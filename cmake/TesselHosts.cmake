@@ -21,7 +21,7 @@ list(GET _tessel_version_parts 1 TESSEL_VERSION_MINOR)
 list(GET _tessel_version_parts 2 TESSEL_VERSION_BUILD)
 list(GET _tessel_version_parts 3 TESSEL_VERSION_REVISION)
 
-set(TESSEL_MACHINE_SETTINGS_DIR "/etc/JQMarlin" CACHE STRING "Folder of the machine-wide settings hive")
+set(TESSEL_MACHINE_SETTINGS_DIR "${CMAKE_INSTALL_FULL_SYSCONFDIR}/JQMarlin" CACHE STRING "Folder of the machine-wide settings hive")
 
 set(TESSEL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildConfig.h.in ${TESSEL_GENERATED_DIR}/BuildConfig.h @ONLY)

@@ -182,9 +182,11 @@ class Picture {
   using CanvasFit = std::function<void(int width, int height, int& canvas_width, int& canvas_height)>;
   // Decodes a file like LoadFromFile and fits it onto a canvas whose size fit
   // chooses from the decoded size, like ShrinkOntoCanvas: for thumbnails.
-  // JPEG files are shrunk while they decode, holding two full-size rows
-  // instead of the whole picture; the pixels are the same either way. The
-  // decoded size goes to source_width and source_height when given.
+  // JPEG files are shrunk while they decode, holding two rows instead of the
+  // whole picture; large ones are first reduced by 2, 4 or 8 in the decoder,
+  // never below twice the fitted size. The canvas and the fitted size are
+  // those of the full picture either way, and the full decoded size goes to
+  // source_width and source_height when given.
   bool LoadOntoCanvas(const std::string& path, int type, const CanvasFit& fit, CanvasColour canvas,
                       int* source_width = nullptr, int* source_height = nullptr);
   // Quarter turns in place; width and height swap.

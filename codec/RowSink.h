@@ -7,7 +7,12 @@
 class RowSink {
  public:
   virtual ~RowSink() = default;
-  // Called once with the picture's size before any row; false stops the decode.
+  // Called first with the picture's full size: by how much (1, 2, 4 or 8) the
+  // sink would like it shrunk while it decodes. Decoders that cannot shrink
+  // ignore the answer; Begin says what is delivered.
+  virtual int ShrinkFactor(int /*width*/, int /*height*/) { return 1; }
+  // Called once with the size of the rows delivered (the full size divided
+  // by the shrink factor, rounded up) before any row; false stops the decode.
   virtual bool Begin(int width, int height) = 0;
   // Where row y (counted from the top, blue-green-red, width × 3 bytes) goes.
   virtual uint8_t* RowBuffer(int y) = 0;

@@ -79,6 +79,7 @@ echo
 
 status=0
 HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config \
+  XDG_CACHE_HOME=$home/.cache XDG_STATE_HOME=$home/.local/state \
   "$upload_bin" --lines --service "$base_url" -u demo -p demo \
   --create-album "演示相册" --album-desc "tessel-upload 上传的样片" -t "演示 样片,风景" \
   "$top/resources/samples" || status=$?

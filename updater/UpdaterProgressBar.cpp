@@ -24,15 +24,30 @@ void CUpdaterProgressBar::Paint(HDC dc, const RECT& client) {
   int low = 0, high = 100;
   GetRange(&low, &high);
   FillSolidRect(dc, client, GetSysColor(COLOR_3DLIGHT));
+  LONG filled = client.left;
   if (high > low) {
-    const LONG width = static_cast<LONG>(static_cast<int64_t>(GetPos() - low) * (client.right - client.left) / (high - low));
-    FillSolidRect(dc, RECT{client.left, client.top, client.left + width, client.bottom}, RGB(5, 177, 36));
+    filled += static_cast<LONG>(static_cast<int64_t>(GetPos() - low) * (client.right - client.left) / (high - low));
+    FillSolidRect(dc, RECT{client.left, client.top, filled, client.bottom}, RGB(5, 177, 36));
   }
+  // The status text is white over the green part; over the light part, where
+  // white would vanish, it is dark, so it reads at every position.
+  const std::string text = StatusText();
   HFONT old = SelectObject(dc, GetStockDefaultFont());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(255, 255, 255));
-  RECT text = client;
-  DrawText(dc, StatusText(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  const struct {
+    RECT clip;
+    COLORREF colour;
+  } parts[] = {{RECT{client.left, client.top, filled, client.bottom}, RGB(255, 255, 255)},
+               {RECT{filled, client.top, client.right, client.bottom}, RGB(0x26, 0x2A, 0x2F)}};
+  for (const auto& part : parts) {
+    if (part.clip.right <= part.clip.left) continue;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, part.clip.left, part.clip.top, part.clip.right, part.clip.bottom);
+    SetTextColor(dc, part.colour);
+    RECT area = client;
+    DrawText(dc, text, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    RestoreDC(dc, saved);
+  }
   SelectObject(dc, old);
 }
 

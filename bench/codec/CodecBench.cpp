@@ -1,10 +1,11 @@
 // Benchmarks of the codec layer against the reference programs: libjpeg's own
 // djpeg/cjpeg and ImageMagick's convert, on inputs this program writes first.
-//   thumbnails:   83 × 83 from a 4000 × 3000 JPEG (whole decode, bilinear, white canvas)
+//   thumbnails:   83 × 83 from a 4000 × 3000 JPEG (1/8 decode, bilinear, white canvas)
 //   preparation:  1800 × 1200 PNG -> 900 × 600 JPEG (ShrinkOntoCanvas + imaging stand-in)
 //   bmp_to_jpeg:  4000 × 3000 BMP -> JPEG
 // The reference programs run as child processes, so every figure is wall time.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -66,14 +67,28 @@ void MakeInputs() {
   medium.SaveToFile(Files() / "medium.png", kImagePng);
 }
 
+// The processor seconds spent by finished child processes so far.
+double ChildCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs a reference program per iteration. Its processor time goes to the
+// counter "child_cpu" (seconds per iteration), to be set beside our own
+// cpu_time: on a busy machine wall times say more about the neighbours.
 void RunCommand(benchmark::State& state, const std::string& command) {
   MakeInputs();
+  double start = ChildCpuSeconds();
   for (auto _ : state) {
     if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
       state.SkipWithError(("failed: " + command).c_str());
       break;
     }
   }
+  state.counters["child_cpu"] =
+      benchmark::Counter(ChildCpuSeconds() - start, benchmark::Counter::kAvgIterations);
 }
 
 // --- 1: thumbnails -----------------------------------------------------------
@@ -81,8 +96,9 @@ void RunCommand(benchmark::State& state, const std::string& command) {
 void Thumbnail_Ours(benchmark::State& state) {
   MakeInputs();
   for (auto _ : state) {
-    // The picture items' rule fits 4000 × 3000 into 83 × 62; the picture is
-    // decoded whole, each full-size row resampled as it arrives.
+    // The picture items' rule fits 4000 × 3000 into 83 × 62; the decoder
+    // shrinks the picture by 8 in the DCT, each 500-pixel row is resampled as
+    // it arrives.
     Picture picture;
     auto fit = [](int width, int height, int& canvas_width, int& canvas_height) {
       canvas_width = 83;
@@ -94,8 +110,27 @@ void Thumbnail_Ours(benchmark::State& state) {
   }
 }
 
+// The same thumbnail through the whole picture (full decode, then
+// ShrinkOntoCanvas), as picture items made them before.
+void Thumbnail_WholePicture(benchmark::State& state) {
+  MakeInputs();
+  for (auto _ : state) {
+    Picture picture;
+    picture.LoadFromFile(Files() / "photo.jpg", kImageJpeg);
+    picture.ShrinkOntoCanvas(83, 62, CanvasColour{255, 255, 255});
+    picture.SaveToFile(Files() / "thumb-whole.png", kImagePng);
+    benchmark::DoNotOptimize(picture.Bits());
+  }
+}
+
 void Thumbnail_DjpegFullDecode(benchmark::State& state) {
   RunCommand(state, "/usr/bin/djpeg -outfile /dev/null " + Files() / "photo.jpg");
+}
+
+// What libjpeg itself needs at its smallest scale: the floor of any thumbnail
+// that decodes every coefficient (the entropy decoding cannot be shrunk).
+void Thumbnail_DjpegEighthDecode(benchmark::State& state) {
+  RunCommand(state, "/usr/bin/djpeg -scale 1/8 -outfile /dev/null " + Files() / "photo.jpg");
 }
 
 void Thumbnail_Magick(benchmark::State& state) {
@@ -143,7 +178,9 @@ void BmpToJpeg_Magick(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Thumbnail_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(Thumbnail_WholePicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(Thumbnail_DjpegFullDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(Thumbnail_DjpegEighthDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(Thumbnail_Magick)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(Prepare_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(Prepare_Magick)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "codec/ByteOrder.h"
+#include "codec/ChannelBits.h"
 #include "codec/bmp/BmpHeader.h"
 #include "codec/bmp/BmpRle.h"
 
@@ -20,25 +22,15 @@ bool ReadColourTable(PictureFile& file, const BmpHeader& header, Picture& pictur
   return true;
 }
 
-// The value of a masked channel scaled to eight bits.
+// The value of a masked channel widened to eight bits.
 inline uint8_t Channel(uint32_t pixel, const BmpMask& mask) {
-  if (mask.bits == 0) return 0;
-  uint32_t value = (pixel & mask.mask) >> mask.shift;
-  if (mask.bits >= 8) return static_cast<uint8_t>(value >> (mask.bits - 8));
-  // Narrow channels widen by repeating their bits (5 bits: abcde -> abcdeabc).
-  uint32_t wide = 0;
-  for (int filled = 0; filled < 8; filled += mask.bits) wide = (wide << mask.bits) | value;
-  int total = ((8 + mask.bits - 1) / mask.bits) * mask.bits;
-  return static_cast<uint8_t>(wide >> (total - 8));
+  return WidenChannel((pixel & mask.mask) >> mask.shift, mask.bits);
 }
 
 // Converts one 16 or 32 bit row through the channel masks.
 void ConvertMaskedRow(const uint8_t* src, const BmpHeader& header, uint8_t* bgr, uint8_t* alpha, int width) {
   for (int x = 0; x < width; ++x) {
-    uint32_t pixel = header.bit_count == 16
-                         ? static_cast<uint32_t>(src[x * 2] | (src[x * 2 + 1] << 8))
-                         : static_cast<uint32_t>(src[x * 4] | (src[x * 4 + 1] << 8) | (src[x * 4 + 2] << 16) |
-                                                 (static_cast<uint32_t>(src[x * 4 + 3]) << 24));
+    uint32_t pixel = header.bit_count == 16 ? byte_order::Le16(src + x * 2) : byte_order::Le32(src + x * 4);
     bgr[x * 3] = Channel(pixel, header.blue);
     bgr[x * 3 + 1] = Channel(pixel, header.green);
     bgr[x * 3 + 2] = Channel(pixel, header.red);

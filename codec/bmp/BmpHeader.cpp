@@ -3,22 +3,14 @@
 #include <climits>
 #include <vector>
 
+#include "codec/ByteOrder.h"
+
 namespace {
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
+using byte_order::AppendLe16;
+using byte_order::AppendLe32;
+using byte_order::Le16;
+using byte_order::Le32;
 
 // A mask must be one run of set bits; false otherwise.
 bool MakeMask(uint32_t mask, BmpMask& out) {
@@ -57,12 +49,12 @@ bool ReadMasks(PictureFile& file, uint32_t info_size, const uint8_t* info, BmpHe
   if (h.compression == kBmpBitfields || h.compression == kBmpAlphaBitfields) {
     int count = h.compression == kBmpAlphaBitfields ? 4 : 3;
     if (info_size >= 52) {
-      for (int i = 0; i < count && 40u + i * 4u + 4u <= info_size; ++i) masks[i] = U32(info + 40 + i * 4);
-      if (info_size >= 56) masks[3] = U32(info + 52);
+      for (int i = 0; i < count && 40u + i * 4u + 4u <= info_size; ++i) masks[i] = Le32(info + 40 + i * 4);
+      if (info_size >= 56) masks[3] = Le32(info + 52);
     } else {
       uint8_t extra[16];
       if (!file.ReadExact(extra, count * 4)) return false;
-      for (int i = 0; i < count; ++i) masks[i] = U32(extra + i * 4);
+      for (int i = 0; i < count; ++i) masks[i] = Le32(extra + i * 4);
     }
   } else if (h.bit_count == 16) {
     masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
@@ -85,7 +77,7 @@ bool ReadBmpHeader(PictureFile& file, BmpHeader& h) {
   uint8_t fh[14];
   uint8_t info[124];
   if (!file.ReadExact(fh, 14) || fh[0] != 'B' || fh[1] != 'M' || !file.ReadExact(info, 4)) return false;
-  uint32_t info_size = U32(info);
+  uint32_t info_size = Le32(info);
   if (info_size != 12 && info_size != 40 && info_size != 52 && info_size != 56 && info_size != 64 &&
       info_size != 108 && info_size != 124)
     return false;
@@ -94,19 +86,19 @@ bool ReadBmpHeader(PictureFile& file, BmpHeader& h) {
   int planes = 0;
   if (info_size == 12) {
     h.core = true;
-    h.width = U16(info + 4);
-    height = U16(info + 6);
-    planes = U16(info + 8);
-    h.bit_count = U16(info + 10);
+    h.width = Le16(info + 4);
+    height = Le16(info + 6);
+    planes = Le16(info + 8);
+    h.bit_count = Le16(info + 10);
   } else {
-    h.width = static_cast<int32_t>(U32(info + 4));
-    height = static_cast<int32_t>(U32(info + 8));
-    planes = U16(info + 12);
-    h.bit_count = U16(info + 14);
-    h.compression = U32(info + 16);
-    h.x_dpi = DpiFromPixelsPerMetre(static_cast<int32_t>(U32(info + 24)));
-    h.y_dpi = DpiFromPixelsPerMetre(static_cast<int32_t>(U32(info + 28)));
-    h.colours_used = static_cast<int>(U32(info + 32) > 65536 ? 65536 : U32(info + 32));
+    h.width = static_cast<int32_t>(Le32(info + 4));
+    height = static_cast<int32_t>(Le32(info + 8));
+    planes = Le16(info + 12);
+    h.bit_count = Le16(info + 14);
+    h.compression = Le32(info + 16);
+    h.x_dpi = DpiFromPixelsPerMetre(static_cast<int32_t>(Le32(info + 24)));
+    h.y_dpi = DpiFromPixelsPerMetre(static_cast<int32_t>(Le32(info + 28)));
+    h.colours_used = static_cast<int>(Le32(info + 32) > 65536 ? 65536 : Le32(info + 32));
   }
   if (planes != 1 || !ValidDepthAndCompression(h.bit_count, h.compression) || h.width <= 0 || height == 0 ||
       height == INT32_MIN)
@@ -121,7 +113,7 @@ bool ReadBmpHeader(PictureFile& file, BmpHeader& h) {
   }
   if (!ReadMasks(file, info_size, info, h)) return false;
   int64_t table_end = file.Tell();
-  int64_t offset = U32(fh + 10);
+  int64_t offset = Le32(fh + 10);
   h.pixel_offset = offset;
   // Headers that give no pixel offset mean "right after the colour table".
   int64_t after_table = 14 + info_size + static_cast<int64_t>(h.colours_used) * (h.core ? 3 : 4);
@@ -142,24 +134,24 @@ bool WriteBmpHeader(PictureFile& file, const Picture& picture, bool with_alpha) 
   std::vector<uint8_t> out;
   out.push_back('B');
   out.push_back('M');
-  Put32(out, static_cast<uint32_t>(offset + image));
-  Put32(out, 0);
-  Put32(out, static_cast<uint32_t>(offset));
-  Put32(out, info_size);
-  Put32(out, static_cast<uint32_t>(picture.Width()));
-  Put32(out, static_cast<uint32_t>(picture.Height()));
-  Put16(out, 1);
-  Put16(out, static_cast<uint32_t>(bits));
-  Put32(out, with_alpha ? kBmpBitfields : kBmpRgb);
-  Put32(out, static_cast<uint32_t>(image));
-  Put32(out, static_cast<uint32_t>(picture.XDpi() / 0.0254 + 0.5));
-  Put32(out, static_cast<uint32_t>(picture.YDpi() / 0.0254 + 0.5));
-  Put32(out, colours);
-  Put32(out, 0);
+  AppendLe32(out, static_cast<uint32_t>(offset + image));
+  AppendLe32(out, 0);
+  AppendLe32(out, static_cast<uint32_t>(offset));
+  AppendLe32(out, info_size);
+  AppendLe32(out, static_cast<uint32_t>(picture.Width()));
+  AppendLe32(out, static_cast<uint32_t>(picture.Height()));
+  AppendLe16(out, 1);
+  AppendLe16(out, static_cast<uint32_t>(bits));
+  AppendLe32(out, with_alpha ? kBmpBitfields : kBmpRgb);
+  AppendLe32(out, static_cast<uint32_t>(image));
+  AppendLe32(out, static_cast<uint32_t>(picture.XDpi() / 0.0254 + 0.5));
+  AppendLe32(out, static_cast<uint32_t>(picture.YDpi() / 0.0254 + 0.5));
+  AppendLe32(out, colours);
+  AppendLe32(out, 0);
   if (with_alpha) {
-    for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) Put32(out, mask);
-    Put32(out, 0x73524742);                      // colour space "sRGB"
-    for (int i = 0; i < 12; ++i) Put32(out, 0);  // end points and gamma, unused with sRGB
+    for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) AppendLe32(out, mask);
+    AppendLe32(out, 0x73524742);                      // colour space "sRGB"
+    for (int i = 0; i < 12; ++i) AppendLe32(out, 0);  // end points and gamma, unused with sRGB
   }
   for (uint32_t i = 0; i < colours; ++i) {
     RgbQuad c = i < picture.Palette().size() ? picture.Palette()[i] : RgbQuad{};

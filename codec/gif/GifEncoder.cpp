@@ -2,15 +2,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "codec/ByteOrder.h"
 #include "codec/gif/GifCodec.h"
 #include "codec/gif/GifLzw.h"
 
 namespace {
-
-void Put16(std::vector<uint8_t>& out, int v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
 
 // A palette picture for a 24-bit one: its own colours when there are at most
 // 256 (255 when a transparent entry is needed), otherwise a fixed 3-3-2 colour
@@ -105,8 +101,8 @@ bool GifCodec::Encode(PictureFile& file) {
   int bits = source->BitsPerPixel();
   std::vector<uint8_t> out;
   out.insert(out.end(), {'G', 'I', 'F', '8', '9', 'a'});
-  Put16(out, source->Width());
-  Put16(out, source->Height());
+  byte_order::AppendLe16(out, source->Width());
+  byte_order::AppendLe16(out, source->Height());
   out.push_back(static_cast<uint8_t>(0xF0 | (bits - 1)));  // global table of 2^bits entries
   out.push_back(0);
   out.push_back(0);
@@ -118,10 +114,10 @@ bool GifCodec::Encode(PictureFile& file) {
   if (key >= 0 && key < (1 << bits))
     out.insert(out.end(), {0x21, 0xF9, 4, 1, 0, 0, static_cast<uint8_t>(key), 0});
   out.push_back(0x2C);
-  Put16(out, 0);
-  Put16(out, 0);
-  Put16(out, source->Width());
-  Put16(out, source->Height());
+  byte_order::AppendLe16(out, 0);
+  byte_order::AppendLe16(out, 0);
+  byte_order::AppendLe16(out, source->Width());
+  byte_order::AppendLe16(out, source->Height());
   out.push_back(0);
   WriteImage(*source, out);
   out.push_back(0x3B);

@@ -187,6 +187,11 @@ bool RunDecode(PictureFile& file, RowSink& sink, bool allow_grey, Picture& setti
   bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = grey_out ? JCS_GRAYSCALE : (cmyk ? JCS_CMYK : JCS_EXT_BGR);
   cinfo.dct_method = JDCT_ISLOW;
+  // libjpeg shrinks by 2, 4 or 8 in the DCT itself, far cheaper than decoding
+  // every pixel only to throw most away.
+  int factor = sink.ShrinkFactor(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = (factor == 2 || factor == 4 || factor == 8) ? static_cast<unsigned>(factor) : 1;
   jpeg_start_decompress(&cinfo);
   if (!sink.Begin(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height))) {
     jpeg_destroy_decompress(&cinfo);

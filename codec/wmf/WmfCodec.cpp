@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "codec/ByteOrder.h"
 #include "codec/wmf/WmfCanvas.h"
 #include "codec/wmf/WmfPlayer.h"
 
@@ -21,10 +22,8 @@ constexpr int kDefaultUnitsPerInch = 1440;
 constexpr uint16_t kSetWindowOrg = 0x020B;
 constexpr uint16_t kSetWindowExt = 0x020C;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+using byte_order::Le16;
+using byte_order::Le32;
 
 // Appends up to n bytes of the stream to data.
 void Append(PictureFile& file, std::vector<uint8_t>& data, size_t n) {

@@ -3,6 +3,9 @@
 #include <bit>
 #include <cstring>
 
+#include "codec/ByteOrder.h"
+#include "codec/ChannelBits.h"
+
 namespace {
 
 constexpr uint32_t kCoreHeader = 12;
@@ -11,16 +14,16 @@ constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiBitfields = 3;
 constexpr int kMaxSide = 1 << 16;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+using byte_order::Le16;
+using byte_order::Le32;
 
-// Scales the masked bits of a pixel to 0-255.
+// The masked bits of a pixel widened to 0-255: one run of bits repeats its
+// bits like every other decoder's 16-bit pixels; a mask with gaps is scaled.
 uint32_t Channel(uint32_t value, uint32_t mask) {
   if (mask == 0) return 0;
   int shift = std::countr_zero(mask);
   uint32_t max = mask >> shift;
+  if ((max & (max + 1)) == 0) return WidenChannel((value & mask) >> shift, std::popcount(max));
   return ((value & mask) >> shift) * 255 / max;
 }
 

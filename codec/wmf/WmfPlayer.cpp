@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "codec/ByteOrder.h"
+
 namespace {
 
 // Record functions (the high byte is the record's size in words without bitmaps).
@@ -130,7 +132,7 @@ void WmfPlayer::Play(const uint8_t* data, size_t size) {
   size_t pos = 0;
   while (size - pos >= 6 && canvas_.HasBudget()) {
     const uint8_t* p = data + pos;
-    uint64_t words = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint64_t>(p[3]) << 24);
+    uint64_t words = byte_order::Le32(p);
     uint16_t function = static_cast<uint16_t>(p[4] | (p[5] << 8));
     if (function == kEof || words < 3 || words > (size - pos) / 2) return;
     Dispatch(Record{function, p + 6, static_cast<size_t>(words - 3)});

@@ -7,6 +7,7 @@
 
 #include "common/text/AsciiCase.h"
 #include "common/text/UrlParts.h"
+#include "platform/net/HeaderNumber.h"
 #include "platform/net/InternetConstants.h"
 #include "platform/window/Messaging.h"
 
@@ -29,6 +30,16 @@ struct OpenHandles {
     if (session != nullptr) net::InternetCloseHandle(session);
   }
 };
+
+// NOTE: the URLs of this task are built by pasting values in, some of them
+// unencoded (an album password goes out as typed). A "#" in them is data, not
+// the start of a fragment: cutting there would send another value and report
+// success, so it travels escaped, the only form a request line can carry.
+std::string RequestPath(const std::string& path) {
+  std::string out = path.empty() || path[0] != '/' ? "/" : "";
+  for (char c : path) out += c == '#' ? std::string("%23") : std::string(1, c);
+  return out;
+}
 
 }  // namespace
 
@@ -119,11 +130,10 @@ bool CHttpRequestTask::SplitUrl(const std::string& url, Target* target) {
   }
   if (authority.empty() || authority.size() > kMaxHost) return false;
   target->host = authority;
-  // The query stays part of the path; a fragment never leaves the client.
+  // The query stays part of the path as it stands.
   std::string path = url.substr(hostEnd);
-  path = path.substr(0, path.find('#'));
   if (path.size() > kMaxPath) return false;
-  target->path = path.empty() ? "/" : path;
+  target->path = RequestPath(path);
   return true;
 }
 
@@ -197,14 +207,13 @@ int CHttpRequestTask::Perform(const Target& target) {
 bool CHttpRequestTask::ReadBody(net::HINTERNET request) {
   size_t limit = kDefaultBodyLimit;
   if (const std::string* announced = headers_.Find("CONTENT-LENGTH")) {
-    char* end = nullptr;
-    unsigned long long length = std::strtoull(announced->c_str(), &end, 10);
-    bool valid = !announced->empty() && *end == '\0' && announced->find('-') == std::string::npos;
-    if (valid && length > kMaxAnnouncedBody) {
+    // A length without digits reads as 0.
+    uint64_t length = 0;
+    if (!net::ReadHeaderNumber(*announced, kMaxAnnouncedBody, &length)) {
       result_ = kResultNone;
       return false;
     }
-    if (valid) limit = static_cast<size_t>(length);
+    limit = static_cast<size_t>(length);
   }
   // The buffer grows with what arrives, up to the limit; the rest is cut off.
   char buffer[16384];

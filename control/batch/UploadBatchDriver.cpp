@@ -7,7 +7,7 @@
 #include "control/items/ImageItem.h"
 #include "control/items/ImageItemHost.h"
 #include "control/protocol/AlbumMessages.h"
-#include "control/upload/PictureConversion.h"
+#include "control/upload/ConversionFolder.h"
 #include "control/upload/UploadJob.h"
 #include "platform/window/TickClock.h"
 
@@ -19,8 +19,12 @@ bool FileExists(const std::string& path) {
   return std::filesystem::exists(path, error);
 }
 
-bool IsTemporaryConversion(const std::string& path) {
-  return path.find(upload::kTemporaryPrefix) != std::string::npos;
+// NOTE: a conversion is known by the folder it lives in, not by its
+// "_tmptrans_" name: a picture of the user's own may carry that name too, and
+// must never be deleted after its upload.
+bool IsTemporaryConversion(const std::string& path, const std::string& conversionFolder) {
+  return !conversionFolder.empty() && path.size() > conversionFolder.size() + 1 &&
+         path.compare(0, conversionFolder.size(), conversionFolder) == 0 && path[conversionFolder.size()] == '/';
 }
 
 void DeleteFile(const std::string& path) {
@@ -43,12 +47,17 @@ CUploadBatchDriver::CUploadBatchDriver(const CSessionState& session, IImageItemH
   uploadBatch_.albumId = settings_.albumId;
   uploadBatch_.tags = settings_.tags;
   uploadBatch_.keepOriginal = settings_.keepOriginal;
+  uploadBatch_.conversionFolder = settings_.conversionFolder;
+  if (uploadBatch_.conversionFolder.empty()) {
+    ownFolder_ = std::make_unique<upload::CConversionFolder>();
+    uploadBatch_.conversionFolder = ownFolder_->Path();
+  }
 }
 
 CUploadBatchDriver::~CUploadBatchDriver() {
   if (currentIndex_ >= 0) {
     CImageItem* item = batch_[static_cast<size_t>(currentIndex_)].item;
-    if (IsTemporaryConversion(item->Path())) DeleteFile(item->Path());
+    if (IsTemporaryConversion(item->Path(), uploadBatch_.conversionFolder)) DeleteFile(item->Path());
   }
   if (currentJob_) currentJob_->Release();
   for (Entry& entry : batch_) entry.item->Release();
@@ -149,7 +158,7 @@ void CUploadBatchDriver::OnJobDone(CUploadJob* job) {
   Entry& entry = batch_[static_cast<size_t>(index)];
   uploadedBytes_ += entry.item->FileSize();
   bool exhausted = settings_.keepOriginal && static_cast<int64_t>(uploadedBytes_) >= settings_.freeSpace;
-  if (IsTemporaryConversion(entry.item->Path())) DeleteFile(entry.item->Path());
+  if (IsTemporaryConversion(entry.item->Path(), uploadBatch_.conversionFolder)) DeleteFile(entry.item->Path());
   if (host_) host_->Dequeue(entry.queuedPath);
   view_.OnPictureUploaded(*entry.item);
   ++currentNumber_;
@@ -176,7 +185,7 @@ void CUploadBatchDriver::OnJobFailed(CUploadJob* job) {
     return;
   }
   Entry& entry = batch_[static_cast<size_t>(index)];
-  if (IsTemporaryConversion(entry.item->Path())) {
+  if (IsTemporaryConversion(entry.item->Path(), uploadBatch_.conversionFolder)) {
     DeleteFile(entry.item->Path());
     entry.item->SetPath(entry.item->SourcePath());
   }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ class CImageItem;
 class CSessionState;
 class CUploadJob;
 class IImageItemHost;
+
+namespace upload {
+class CConversionFolder;
+}
 
 namespace upload_batch {
 
@@ -39,6 +44,10 @@ struct BatchSettings {
   int64_t freeSpace = 0;
   // The most pictures one album may hold.
   int photoLimit = 0;
+  // The run's private conversion folder (upload::CConversionFolder), owned by
+  // the caller; empty: the driver makes one for the batch and removes it when
+  // it is destroyed.
+  std::string conversionFolder;
 };
 
 // How Begin ended.
@@ -61,7 +70,8 @@ class CUploadBatchDriver {
   // upload queue and the edited copies.
   CUploadBatchDriver(const CSessionState& session, IImageItemHost* host, IUploadJobSink& sink,
                      IUploadBatchView& view, BatchSettings settings);
-  // Deletes a temporary conversion still around and releases every picture and the job in flight.
+  // Deletes a temporary conversion still around (and the driver's own
+  // conversion folder), and releases every picture and the job in flight.
   ~CUploadBatchDriver();
   CUploadBatchDriver(const CUploadBatchDriver&) = delete;
   CUploadBatchDriver& operator=(const CUploadBatchDriver&) = delete;
@@ -119,6 +129,8 @@ class CUploadBatchDriver {
   IUploadJobSink& sink_;
   IUploadBatchView& view_;
   BatchSettings settings_;
+  // Made only when the settings name no conversion folder.
+  std::unique_ptr<upload::CConversionFolder> ownFolder_;
   upload::UploadBatch uploadBatch_;
   Prepare prepare_;
   Ticks ticks_;

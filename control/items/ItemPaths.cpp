@@ -10,7 +10,7 @@ namespace item_paths {
 namespace {
 
 std::string SubFolder(const char* name) {
-  std::string base = platform::ProductUserFolder();
+  std::string base = platform::ProductCacheFolder();
   return base.empty() ? std::string() : base + "/" + name;
 }
 

@@ -22,10 +22,11 @@ std::string FileNameOf(const std::string& path);
 // that two such paths never share one name.
 std::string DigestName(const std::string& path);
 
-// The per-user thumbnail cache folder ($XDG_DATA_HOME/JQMarlin/Thumbs); empty
-// when the application data folder is unknown.
+// The per-user thumbnail cache folder ($XDG_CACHE_HOME/JQMarlin/Thumbs); empty
+// when the cache folder is unknown. Thumbnails are cache: whatever an older
+// version left elsewhere is simply made again.
 std::string ThumbnailFolder();
-// The per-user folder of edited (rotated) copies ($XDG_DATA_HOME/JQMarlin/Temp).
+// The per-user folder of edited (rotated) copies ($XDG_CACHE_HOME/JQMarlin/Temp).
 std::string EditedCopyFolder();
 
 // The cache file of a picture: folder, digest of the path, the path's own

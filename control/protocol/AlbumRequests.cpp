@@ -79,7 +79,7 @@ std::string CreateAlbumUrl(std::string_view endpoint, const CreateAlbumValues& v
   return Join(endpoint, "?appname=client&uid=", values.uid, "&token=", values.token,
               "&specialname=", EncodeUtf8(values.name), "&specialdesc=", EncodeUtf8(values.description),
               "&cliver=", values.cliver, "&is_pw=", values.password_protected ? "1" : "0",
-              "&pw=", values.password);
+              "&pw=", platform::Utf8ToGbk(values.password));
 }
 
 std::string AlbumPageUrl(std::string_view page_endpoint, std::string_view uid, std::string_view album_id) {

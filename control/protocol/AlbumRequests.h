@@ -71,8 +71,8 @@ struct CreateAlbumValues {
   std::string password;  // as typed
 };
 
-// Album creation. NOTE: the album password goes out exactly as typed, not
-// encoded; the service reads it that way.
+// Album creation. NOTE: the album password goes out exactly as typed, in the
+// product code page and not encoded; the service reads it that way.
 std::string CreateAlbumUrl(std::string_view endpoint, const CreateAlbumValues& values);
 
 // The web page of one album.

@@ -8,9 +8,9 @@
 #include "codec/psd/PsdReader.h"
 #include "control/items/ImageItem.h"
 #include "control/items/ItemPaths.h"
+#include "control/upload/ConversionFolder.h"
 #include "control/upload/UploadPreparation.h"
 #include "platform/imaging/JpegConversion.h"
-#include "platform/system/SpecialFolders.h"
 
 namespace upload {
 namespace {
@@ -37,16 +37,38 @@ bool WriteJpeg(int type, Picture& fitted, const std::string& source, const std::
   }
 }
 
+// The files one conversion writes, each created afresh in the run's folder.
+struct ConversionFiles {
+  std::string jpeg;
+  // The fitted copy in the picture's own format: none for a WMF, which is
+  // played straight into the JPEG; the JPEG itself for a ".jpg".
+  std::string intermediate;
+  bool separate = false;
+
+  bool Create(const std::string& folder, const std::string& source, int type) {
+    jpeg = CreateConversionFile(folder, ConversionName(source, ".jpg"));
+    if (jpeg.empty() || type == kImageWmf) return !jpeg.empty();
+    std::string name = ConversionName(source, item_paths::ExtensionOf(source));
+    separate = name != ConversionName(source, ".jpg");
+    intermediate = separate ? CreateConversionFile(folder, name) : jpeg;
+    return !intermediate.empty();
+  }
+  // Nothing reads the intermediate copy again.
+  void RemoveIntermediate() {
+    std::error_code error;
+    if (separate && !intermediate.empty()) std::filesystem::remove(intermediate, error);
+  }
+  void RemoveJpeg() {
+    std::error_code error;
+    if (!jpeg.empty()) std::filesystem::remove(jpeg, error);
+  }
+};
+
 }  // namespace
 
-std::string ConversionPath(const std::string& path, const std::string& extension) {
-  std::string folder = platform::TempFolder();
-  if (folder.empty()) {
-    size_t slash = path.find_last_of('/');
-    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  }
+std::string ConversionName(const std::string& path, const std::string& extension) {
   std::string name = item_paths::FileNameOf(path);
-  return folder + kTemporaryPrefix + name.substr(0, name.find('.')) + extension;
+  return kTemporaryPrefix + name.substr(0, name.find('.')) + extension;
 }
 
 void ConversionSize(int width, int height, bool shrink, int* targetWidth, int* targetHeight) {
@@ -61,29 +83,26 @@ void ConversionSize(int width, int height, bool shrink, int* targetWidth, int* t
   if (*targetHeight < 1) *targetHeight = 1;
 }
 
-bool ConvertForUpload(CImageItem& item, Picture& picture, bool shrink) {
+bool ConvertForUpload(CImageItem& item, Picture& picture, bool shrink, const std::string& folder) {
   const std::string source = item.Path();
   int type = item_paths::ImageTypeFromPath(source);
   if (type == kImageUnknown || !picture.HasPixels()) return false;
-  std::string extension = item_paths::ExtensionOf(source);
-  std::string intermediate = ConversionPath(source, extension);
-  std::string jpeg = ConversionPath(source, ".jpg");
-
   int width = 0, height = 0;
   ConversionSize(picture.Width(), picture.Height(), shrink, &width, &height);
   Picture fitted;
   if (!picture.ShrinkOntoCanvas(width, height, CanvasColour{255, 255, 255}, &fitted)) return false;
-  if (type != kImageWmf && !fitted.SaveToFile(intermediate, type)) return false;
-  bool written = WriteJpeg(type, fitted, source, intermediate, jpeg);
-  std::error_code error;
-  // Nothing reads the intermediate copy again (for a ".jpg" it is the result itself).
-  if (type != kImageWmf && intermediate != jpeg) std::filesystem::remove(intermediate, error);
+
+  ConversionFiles files;
+  bool written = files.Create(folder, source, type) &&
+                 (files.intermediate.empty() || fitted.SaveToFile(files.intermediate, type)) &&
+                 WriteJpeg(type, fitted, source, files.intermediate, files.jpeg);
+  files.RemoveIntermediate();
   if (!written) {
-    std::filesystem::remove(jpeg, error);
+    files.RemoveJpeg();
     return false;
   }
   item.SetSourcePath(source);
-  item.SetPath(jpeg);
+  item.SetPath(files.jpeg);
   return true;
 }
 

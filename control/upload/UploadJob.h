@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "control/dispatch/IDispatchedJob.h"
@@ -35,6 +36,14 @@ class CUploadJob : public IDispatchedJob {
   // Why the job failed; empty until it does.
   const std::string& ErrorText() const { return errorText_; }
   void SetErrorText(std::string text) { errorText_ = std::move(text); }
+  // The HTTP status and text body of the last answer the job got (0 and
+  // empty before any), so that a caller can tell a refusal from a fault.
+  uint32_t AnswerStatus() const { return answerStatus_; }
+  const std::string& AnswerText() const { return answerText_; }
+  void SetAnswer(uint32_t status, std::string text) {
+    answerStatus_ = status;
+    answerText_ = std::move(text);
+  }
 
  protected:
   // Only Release deletes a job.
@@ -45,5 +54,7 @@ class CUploadJob : public IDispatchedJob {
   std::string uploadUrl_;
   std::string registrationUrl_;
   std::string errorText_;
+  uint32_t answerStatus_ = 0;
+  std::string answerText_;
   std::atomic<LONG> refCount_{1};
 };

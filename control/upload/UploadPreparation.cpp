@@ -56,7 +56,8 @@ int PrepareUpload(CImageItem& item, const UploadBatch& batch, const CSessionStat
   UploadForm form =
       DecideUploadForm(FileBytes(path), batch.keepOriginal, type, picture.Width(), picture.Height());
   // A conversion that fails is silent: the picture then goes up as it is.
-  if (form != UploadForm::kAsIs) ConvertForUpload(item, picture, form == UploadForm::kConvertShrunk);
+  if (form != UploadForm::kAsIs)
+    ConvertForUpload(item, picture, form == UploadForm::kConvertShrunk, batch.conversionFolder);
 
   prepared->uploadUrl = album_protocol::UploadUrl(session);
   prepared->registrationUrl =

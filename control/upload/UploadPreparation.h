@@ -23,6 +23,9 @@ struct UploadBatch {
   std::string tags;
   // The quota panel's "保留原图" box: upload pictures at full size.
   bool keepOriginal = false;
+  // The run's private conversion folder (CConversionFolder::Path). Without
+  // one no picture is converted: each goes up as it is.
+  std::string conversionFolder;
 };
 
 // How one picture goes up.

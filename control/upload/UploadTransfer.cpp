@@ -2,7 +2,6 @@
 // progress reports and the report of the result.
 #include "control/upload/UploadTransfer.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "common/file/FolderSize.h"
@@ -15,6 +14,7 @@
 #include "control/upload/UploadJob.h"
 #include "http/DetectSystemProxy.h"
 #include "platform/net/InternetConstants.h"
+#include "platform/system/DebugTrace.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/TickClock.h"
 
@@ -153,7 +153,7 @@ CUploadTransfer::Outcome CUploadTransfer::Post(Transfer& transfer, const std::st
     ReportProgress(transfer, stat);
     response = client_.ProceedPostContext(kStepBytes);
   }
-  response->GetStatus();
+  uint32_t status = response->GetStatus();
   response->GetStatusText();
   const char* type = response->GetHeader("Content-Type");
   bool text = IsTextType(type);
@@ -162,6 +162,7 @@ CUploadTransfer::Outcome CUploadTransfer::Post(Transfer& transfer, const std::st
   while (uint32_t read = response->ReadContent(piece, sizeof piece)) {
     if (text && answer->size() < kMaxAnswerBytes) answer->append(reinterpret_cast<const char*>(piece), read);
   }
+  transfer.job->SetAnswer(status, *answer);
   return Outcome::kAnswered;
 }
 
@@ -171,7 +172,7 @@ bool CUploadTransfer::CancelRequested(Transfer& transfer, const Corvo::CHttpPost
   if (stat.PostedByte() >= transfer.fileBytes) return false;
   transfer.job->SetErrorText(kCancelledText);
   Report(transfer.replyWnd, WM_WORK_UPLOAD_FAILED, transfer.job);
-  std::fprintf(stderr, "%s(%s) upload canceled.\n", transfer.displayName.c_str(), transfer.path.c_str());
+  platform::DebugTrace("%s(%s) upload canceled.\n", transfer.displayName.c_str(), transfer.path.c_str());
   return true;
 }
 

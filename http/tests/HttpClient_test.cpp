@@ -170,6 +170,26 @@ TEST_F(HttpClientServerTest, ResponseHeadersByOccurrenceStatusTextAndLength) {
   EXPECT_FALSE(second->GetContentLength(length));
 }
 
+// Content-Length is read as the decimal digits it starts with, as the
+// original client did; such an answer is no error.
+TEST_F(HttpClientServerTest, ContentLengthIsReadAsItsLeadingDigits) {
+  struct Case {
+    const char* announced;
+    uint32_t length;
+  };
+  for (const Case& c : {Case{"4x", 4}, Case{"+5", 5}, Case{"6 6", 6}}) {
+    Reply reply;
+    reply.headers = {{"Content-Length", c.announced}};
+    reply.framing = Reply::Framing::kClose;
+    reply.body = "abcdefghij";
+    server_.SetReply(reply);
+    auto response = client_.SendGetRequest(Base().c_str(), false);
+    uint32_t length = 0;
+    EXPECT_TRUE(response->GetContentLength(length)) << c.announced;
+    EXPECT_EQ(length, c.length) << c.announced;
+  }
+}
+
 TEST_F(HttpClientServerTest, ResponseOutlivesItsClient) {
   std::unique_ptr<CHttpClientA::Response> response;
   {

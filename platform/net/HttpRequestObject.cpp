@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/net/CurlErrors.h"
+#include "platform/net/HeaderNumber.h"
 
 namespace platform::net {
 namespace {
@@ -478,10 +479,8 @@ bool HttpRequestObject::Query(uint32_t infoLevel, void* buffer, uint32_t* length
       *length = sizeof(uint32_t);
       return Fail(ERROR_INSUFFICIENT_BUFFER);
     }
-    char* end = nullptr;
-    unsigned long long parsed = std::strtoull(value.c_str(), &end, 10);
-    if (value.empty() || *end != '\0' || value[0] == '-' || parsed > 0xFFFFFFFFull)
-      return Fail(ERROR_HTTP_INVALID_HEADER);
+    uint64_t parsed = 0;
+    if (!ReadHeaderNumber(value, 0xFFFFFFFFull, &parsed)) return Fail(ERROR_HTTP_INVALID_HEADER);
     uint32_t result = static_cast<uint32_t>(parsed);
     std::memcpy(buffer, &result, sizeof result);
     *length = sizeof result;

@@ -52,6 +52,10 @@ std::string PicturesFromUserDirs(const std::string& home) {
   return std::string();
 }
 
+std::string ProductFolderIn(const std::string& base) {
+  return base.empty() ? std::string() : base + "/JQMarlin";
+}
+
 }  // namespace
 
 std::string HomeFolder() {
@@ -70,10 +74,15 @@ std::string AppDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share");
 
 std::string ConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
 
-std::string ProductUserFolder() {
-  std::string data = AppDataFolder();
-  return data.empty() ? std::string() : data + "/JQMarlin";
-}
+std::string CacheFolder() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
+
+std::string StateFolder() { return XdgFolder("XDG_STATE_HOME", ".local/state"); }
+
+std::string ProductUserFolder() { return ProductFolderIn(AppDataFolder()); }
+
+std::string ProductCacheFolder() { return ProductFolderIn(CacheFolder()); }
+
+std::string ProductStateFolder() { return ProductFolderIn(StateFolder()); }
 
 std::string PicturesFolder() {
   std::string value = GetEnv("XDG_PICTURES_DIR");

@@ -17,8 +17,23 @@ std::string AppDataFolder();
 // Per-user configuration: $XDG_CONFIG_HOME, else ~/.config.
 std::string ConfigFolder();
 
-// The product's per-user folder: the application data folder + "/JQMarlin".
+// Per-user cache: $XDG_CACHE_HOME, else ~/.cache.
+std::string CacheFolder();
+
+// Per-user state (logs, histories, crash reports): $XDG_STATE_HOME, else
+// ~/.local/state.
+std::string StateFolder();
+
+// The product's per-user data folder: the application data folder + "/JQMarlin".
 std::string ProductUserFolder();
+
+// The product's per-user cache folder (thumbnails, edited copies): the cache
+// folder + "/JQMarlin".
+std::string ProductCacheFolder();
+
+// The product's per-user state folder (crash reports, upload history): the
+// state folder + "/JQMarlin".
+std::string ProductStateFolder();
 
 // My Pictures: $XDG_PICTURES_DIR, else the pictures entry of
 // $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Pictures when it exists, else home.

@@ -130,7 +130,9 @@ std::string ApiEndpoints::CreateAlbum(const QueryString& query) {
   bool protect = query.Value("is_pw") == "1";
   // NOTE: the client sends the album password unencoded as the last key, so
   // it is everything after "pw=", "&" included, in the client's code page.
-  std::string password = protect ? GbkToUtf8(query.RawTail("pw").value_or("")) : std::string();
+  // What a request line cannot carry as it is ("#", blanks) arrives escaped.
+  std::string password =
+      protect ? GbkToUtf8(PercentDecode(query.RawTail("pw").value_or(""), false)) : std::string();
   if (protect && password.empty()) return "-ERROR:108:请输入加密专辑的密码";
   if (Utf8ToGbk(password).size() > kMaxAlbumPasswordBytes) return "-ERROR:109:专辑密码太长";
   std::int64_t album_id = 0;

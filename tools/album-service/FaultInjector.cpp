@@ -26,6 +26,8 @@ bool ApplyItem(Fault& fault, std::string_view key, std::string_view value, std::
     fault.status = static_cast<int>(number);
   } else if (key == "garbage") {
     fault.garbage = number != 0;
+  } else if (key == "lose") {
+    fault.lose = number != 0;
   } else if (key == "close_after") {
     fault.close_after = number;
   } else if (key == "times" && number <= 1000000) {

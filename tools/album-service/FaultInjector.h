@@ -17,6 +17,7 @@ struct Fault {
   int latency_ms = 0;          // wait this long before answering
   int status = 0;              // answer this HTTP status instead (0: no)
   bool garbage = false;        // answer 200 with bytes no client can read
+  bool lose = false;           // answer 200 "+OK:0" without doing anything (a lost registration)
   long long close_after = -1;  // POST: close after this many request body bytes;
                                // GET: send only this many answer body bytes, then close
   int times = 0;               // requests left (0: unlimited)

@@ -151,6 +151,11 @@ bool Router::ApplyFault(const Fault& fault, httplib::Response& response) {
     response.set_content(GarbageBody(), "text/plain; charset=utf-8");
     return true;
   }
+  if (fault.lose) {
+    response.status = 200;
+    response.set_content("+OK:0", "text/plain; charset=utf-8");
+    return true;
+  }
   return false;
 }
 

@@ -47,7 +47,8 @@ std::string TinyProxy::FindProgram() {
   return std::string();
 }
 
-TinyProxy::TinyProxy(const std::filesystem::path& folder) {
+TinyProxy::TinyProxy(const std::filesystem::path& folder, bool logRequests)
+    : log_(folder / "tinyproxy.log") {
   std::string program = FindProgram();
   if (program.empty()) {
     error_ = "the tinyproxy program is not installed";
@@ -58,7 +59,7 @@ TinyProxy::TinyProxy(const std::filesystem::path& folder) {
   {
     std::ofstream out(config);
     out << "Port " << port << "\nListen 127.0.0.1\nTimeout 30\nMaxClients 20\n"
-        << "LogLevel Critical\nLogFile \"" << (folder / "tinyproxy.log").string() << "\"\n"
+        << "LogLevel " << (logRequests ? "Connect" : "Critical") << "\nLogFile \"" << log_.string() << "\"\n"
         << "PidFile \"" << (folder / "tinyproxy.pid").string() << "\"\n"
         << "Allow 127.0.0.1\nConnectPort 443\nDisableViaHeader No\n";
   }
@@ -97,5 +98,20 @@ TinyProxy::~TinyProxy() {
 }
 
 std::string TinyProxy::Address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+std::vector<std::string> TinyProxy::Requests() const {
+  // tinyproxy writes "... Request (file descriptor N): <request line>".
+  static const std::string kMark = "): ";
+  std::vector<std::string> requests;
+  std::ifstream in(log_);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t at = line.find("Request (file descriptor ");
+    if (at == std::string::npos) continue;
+    size_t mark = line.find(kMark, at);
+    if (mark != std::string::npos) requests.push_back(line.substr(mark + kMark.size()));
+  }
+  return requests;
+}
 
 }  // namespace testserver

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testserver {
 
@@ -13,8 +14,9 @@ class TinyProxy {
   // The tinyproxy program, or "" when it is not installed.
   static std::string FindProgram();
 
-  // Starts the proxy with its files in folder; Running() tells whether it came up.
-  explicit TinyProxy(const std::filesystem::path& folder);
+  // Starts the proxy with its files in folder; Running() tells whether it came
+  // up. With logRequests its log keeps the request line of every request.
+  explicit TinyProxy(const std::filesystem::path& folder, bool logRequests = false);
   ~TinyProxy();
   TinyProxy(const TinyProxy&) = delete;
   TinyProxy& operator=(const TinyProxy&) = delete;
@@ -25,8 +27,12 @@ class TinyProxy {
   std::string Address() const;
   // Why the proxy is not running.
   const std::string& Error() const { return error_; }
+  // The request lines the proxy passed on so far ("GET http://host/path
+  // HTTP/1.1"), oldest first; empty unless started with logRequests.
+  std::vector<std::string> Requests() const;
 
  private:
+  std::filesystem::path log_;
   int pid_ = -1;
   uint16_t port_ = 0;
   std::string error_;

@@ -19,14 +19,9 @@ sigset_t WatchedSignals() {
   return set;
 }
 
-void ExitNow() {
-  constexpr char kText[] = "\ntessel-upload: interrupted\n";
-  ssize_t ignored = write(STDERR_FILENO, kText, sizeof kText - 1);
-  (void)ignored;
-  _exit(1);
-}
-
 }  // namespace
+
+int ExitStatusForSignal(int signal) { return 128 + signal; }
 
 void CInterruptWatcher::BlockSignals() {
   sigset_t set = WatchedSignals();
@@ -39,20 +34,34 @@ CInterruptWatcher::~CInterruptWatcher() {
   thread_.join();
 }
 
-void CInterruptWatcher::Start(HWND target, UINT message) {
-  thread_ = std::thread([this, target, message] { Watch(target, message); });
+void CInterruptWatcher::Start() {
+  thread_ = std::thread([this] { Watch(); });
 }
 
-void CInterruptWatcher::Watch(HWND target, UINT message) {
+void CInterruptWatcher::PostTo(HWND target, UINT message) {
+  message_ = message;
+  target_ = target;
+}
+
+void CInterruptWatcher::ExitNow(int signal) {
+  if (cleanup_) cleanup_();
+  constexpr char kText[] = "\ntessel-upload: interrupted\n";
+  ssize_t ignored = write(STDERR_FILENO, kText, sizeof kText - 1);
+  (void)ignored;
+  _exit(ExitStatusForSignal(signal));
+}
+
+void CInterruptWatcher::Watch() {
   sigset_t set = WatchedSignals();
-  bool interrupted = false;
+  bool signalled = false;
   for (;;) {
     int signal = 0;
     if (sigwait(&set, &signal) != 0) continue;
     if (signal == SIGUSR2) return;
-    if (interrupted || exitImmediately_) ExitNow();
-    interrupted = true;
-    if (!platform::PostMessage(target, message)) ExitNow();
+    HWND target = target_;
+    if (signalled || exitImmediately_ || target == nullptr) ExitNow(signal);
+    signalled = true;
+    if (!platform::PostMessage(target, message_, static_cast<WPARAM>(signal))) ExitNow(signal);
   }
 }
 

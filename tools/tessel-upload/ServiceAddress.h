@@ -19,6 +19,8 @@ class CServiceAddress {
   std::string Rehost(const std::string& url) const;
   // Moves the replaceable endpoint slots of the session to the base.
   void ApplyTo(CSessionState* session) const;
+  // The base, or "built-in": which service an upload history entry belongs to.
+  std::string Name() const { return base_.value_or("built-in"); }
 
  private:
   std::optional<std::string> base_;

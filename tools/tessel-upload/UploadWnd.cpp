@@ -41,8 +41,8 @@ LRESULT CUploadWnd::OnJobProgress(WPARAM, LPARAM lParam) {
   return 0;
 }
 
-LRESULT CUploadWnd::OnInterrupt(WPARAM, LPARAM) {
-  events_.OnInterrupt();
+LRESULT CUploadWnd::OnInterrupt(WPARAM wParam, LPARAM) {
+  events_.OnInterrupt(static_cast<int>(wParam));
   return 0;
 }
 

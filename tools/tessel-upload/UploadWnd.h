@@ -25,8 +25,8 @@ class IUploadWndEvents {
   virtual void OnJobDone(CUploadJob* job) = 0;
   virtual void OnJobFailed(CUploadJob* job) = 0;
   virtual void OnJobProgress(uint64_t postedBytes) = 0;
-  // Ctrl-C.
-  virtual void OnInterrupt() = 0;
+  // Ctrl-C or SIGTERM: the signal's number.
+  virtual void OnInterrupt(int signal) = 0;
 };
 
 class CUploadWnd : public platform::CWnd {

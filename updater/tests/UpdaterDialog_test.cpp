@@ -47,8 +47,27 @@ class CDrivenDialog : public CUpdaterDialog {
   void Tick() { platform::SendMessage(GetDlgItem(kAutoRestartId), BM_SETCHECK, BST_CHECKED); }
   void Press(UINT id) { platform::PostMessage(GetDlgItem(id), BM_CLICK); }
   std::vector<std::string> started;
+  std::string statusWhileInstalling;
+  std::function<void(CDrivenDialog&)> onInstalling;
+  // Called with the first progress record; the download waits meanwhile.
+  std::function<void(CDrivenDialog&, const DownloadProgressRecord&)> onProgress;
 
  protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    LRESULT result = CUpdaterDialog::WindowProc(message, wParam, lParam);
+    if (message == WM_UPDATER_NOTIFY && wParam == kNotifyProgress && onProgress) {
+      auto once = std::move(onProgress);
+      onProgress = nullptr;
+      once(*this, *reinterpret_cast<const DownloadProgressRecord*>(lParam));
+    }
+    if (message == WM_UPDATER_NOTIFY && wParam == kNotifyInstalling) {
+      statusWhileInstalling = ProgressBar().StatusText();
+      if (onInstalling) onInstalling(*this);
+    }
+    // The notifications are sent; a posted message lets the waiting loops look again.
+    if (message == WM_UPDATER_NOTIFY) PostMessage(WM_NULL);
+    return result;
+  }
   void OnShownModal() override {
     testsupport::ShowAndWait(m_hWnd);
     user_(*this);
@@ -97,26 +116,46 @@ class UpdaterDialogTest : public ::testing::Test {
 };
 
 TEST_F(UpdaterDialogTest, AVerifiedInstallerRunsAndQuillonStartsAgainOnce) {
-  std::string status_while_installing;
   CDrivenDialog dialog(Arguments("/dl/setup.sh", common::Md5Hex(installer_)), &log_, [&](CDrivenDialog& d) {
     d.Tick();
-    EXPECT_TRUE(d.Wait([&] { return d.ProgressBar().StatusText() == "正在执行更新，请稍候..."; }));
-    status_while_installing = d.ProgressBar().StatusText();
+    EXPECT_TRUE(d.Wait([&] { return d.LastResult() == kResultDone; }));
+    d.Press(IDOK);  // the box is ticked, but Quillon was already started
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.statusWhileInstalling, "正在执行更新，请稍候...");
+  EXPECT_EQ(dialog.ProgressBar().StatusText(), "更新完成.");
+  EXPECT_EQ(dialog.ProgressBar().GetPos(), 100);
+  EXPECT_EQ(dialog.started, std::vector<std::string>{"/opt/jqmarlin/Quillon"});
+  EXPECT_NE(LogText().size(), 0u);
+}
+
+TEST_F(UpdaterDialogTest, TheBarShowsHowMuchHasArrived) {
+  installer_ = "#!/bin/sh\nexit 0\n#" + std::string(200 * 1024, 'x') + "\n";
+  std::string text;
+  int percent = -1, position = -1;
+  CDrivenDialog dialog(Arguments("/dl/setup.sh", "nocheck"), &log_, [&](CDrivenDialog& d) {
+    EXPECT_TRUE(d.Wait([&] { return d.LastResult() == kResultDone; }));
+    d.Press(IDCANCEL);
+  });
+  dialog.onProgress = [&](CDrivenDialog& d, const DownloadProgressRecord& record) {
+    percent = record.percent;
+    text = d.ProgressBar().StatusText();
+    position = d.ProgressBar().GetPos();
     if (const char* folder = getenv("TESSEL_SCREENSHOT_DIR")) {
+      // The download waits for this notification: the picture is taken half-way.
       testsupport::PumpUntil([] { return false; }, 300);
       RECT window;
       GetWindowRect(d.m_hWnd, &window);
       testsupport::SaveScreen((std::string(folder) + "/spindle.png").c_str(), window.left, window.top,
                               window.right - window.left, window.bottom - window.top);
     }
-    EXPECT_TRUE(d.Wait([&] { return d.LastResult() == kResultDone; }));
-    d.Press(IDOK);  // the box is ticked, but Quillon was already started
-  });
-  EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(dialog.ProgressBar().StatusText(), "更新完成.");
-  EXPECT_EQ(dialog.ProgressBar().GetPos(), 100);
-  EXPECT_EQ(dialog.started, std::vector<std::string>{"/opt/jqmarlin/Quillon"});
-  EXPECT_NE(LogText().size(), 0u);
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_GE(percent, 0);
+  EXPECT_LT(percent, 100);
+  EXPECT_EQ(position, percent);
+  EXPECT_EQ(text.rfind("已下载", 0), 0u) << text;
+  EXPECT_NE(text.find("(" + std::to_string(percent) + "%)."), std::string::npos) << text;
 }
 
 TEST_F(UpdaterDialogTest, ADigestMismatchAsksAgainAndNoClosesAsCancel) {

@@ -8,7 +8,8 @@
 
 #include "codec/MemoryPictureFile.h"
 #include "codec/Picture.h"
-#include "codec/tests/MagickTool.h"
+#include "tools/testsupport/MagickReference.h"
+#include "tools/testsupport/SamplePictures.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
@@ -82,21 +83,7 @@ TEST_P(BmpEncodeTest, ImageMagickReadsWhatWeWrite) {
   testsupport::TempDir dir;
   Picture picture = magick::ToPicture(magick::Pattern(29, 17, c.with_alpha), c.with_alpha);
   if (c.bits < 24) {
-    // A palette picture: indices from the pattern, a palette of distinct colours.
-    Picture indexed;
-    ASSERT_TRUE(indexed.Create(29, 17, c.bits));
-    int colours = 1 << c.bits;
-    for (int i = 0; i < colours; ++i)
-      indexed.Palette()[i] = RgbQuad{uint8_t(i * 37), uint8_t(255 - i), uint8_t(i * 11), 0};
-    for (int y = 0; y < 17; ++y)
-      for (int x = 0; x < 29; ++x) {
-        int index = (x * 7 + y * 3) % colours;
-        uint8_t* row = indexed.Row(y);
-        if (c.bits == 8) row[x] = uint8_t(index);
-        if (c.bits == 4) row[x / 2] |= uint8_t(index << ((x & 1) ? 0 : 4));
-        if (c.bits == 1) row[x / 8] |= uint8_t(index << (7 - x % 8));
-      }
-    picture = indexed;
+    picture = testsupport::SampleIndexed(29, 17, c.bits);  // distinct colours
   }
   std::string file = (dir / "ours.bmp").string();
   ASSERT_TRUE(picture.SaveToFile(file, kImageBmp)) << picture.LastError();

@@ -8,7 +8,7 @@
 #include "codec/MemoryPictureFile.h"
 #include "codec/Picture.h"
 #include "codec/gif/GifLzw.h"
-#include "codec/tests/MagickTool.h"
+#include "tools/testsupport/MagickReference.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {

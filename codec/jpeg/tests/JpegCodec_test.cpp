@@ -7,7 +7,7 @@
 
 #include "codec/MemoryPictureFile.h"
 #include "codec/Picture.h"
-#include "codec/tests/MagickTool.h"
+#include "tools/testsupport/MagickReference.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {

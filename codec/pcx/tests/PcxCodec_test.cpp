@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "codec/MemoryPictureFile.h"
-#include "codec/tga/tests/MagickReference.h"
+#include "tools/testsupport/MagickReference.h"
+#include "tools/testsupport/SamplePictures.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
 
-Picture Plain() { return magick::Sample24(); }
-Picture Alpha() { return magick::SampleWithAlpha(); }
-Picture Palette40() { return magick::SamplePalette(13, 7, 40); }
-Picture Grey() { return magick::SampleGrey(); }
+Picture Plain() { return testsupport::Sample24(); }
+Picture Alpha() { return testsupport::SampleWithAlpha(); }
+Picture Palette40() { return testsupport::SamplePalette(13, 7, 40); }
+Picture Grey() { return testsupport::SampleGrey(); }
 
 struct WrittenCase {
   const char* name;
@@ -152,22 +153,6 @@ TEST_P(PcxToMagick, MagickReadsTheSamePixels) {
   EXPECT_EQ(magick::Of(back), magick::Of(codec));
 }
 
-Picture Keyed() {
-  Picture p = magick::SamplePalette();
-  p.SetTransparentIndex(1);
-  return p;
-}
-
-Picture FourBit() {
-  Picture p;
-  p.Create(9, 3, 4);
-  for (int i = 0; i < 16; ++i) p.Palette()[i] = RgbQuad{static_cast<uint8_t>(i * 16), 7, 200, 0};
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 9; x += 2)
-      p.Row(y)[x / 2] = static_cast<uint8_t>(((x + y) & 15) << 4 | ((x + 1) & 15));
-  return p;
-}
-
 // Long runs (above the 63-byte limit of one run) and bytes that look like run counts.
 Picture Runs() {
   Picture p;
@@ -176,14 +161,12 @@ Picture Runs() {
   return p;
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, PcxToMagick,
-                         testing::Values(EncodeCase{"rgb", Plain}, EncodeCase{"rgba", Alpha},
-                                         EncodeCase{"palette", Palette40}, EncodeCase{"grey", Grey},
-                                         EncodeCase{"four_bit", FourBit}, EncodeCase{"keyed", Keyed},
-                                         EncodeCase{"runs", Runs}),
-                         [](const testing::TestParamInfo<EncodeCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Variants, PcxToMagick,
+    testing::Values(EncodeCase{"rgb", Plain}, EncodeCase{"rgba", Alpha}, EncodeCase{"palette", Palette40},
+                    EncodeCase{"grey", Grey}, EncodeCase{"four_bit", testsupport::SampleFourBit},
+                    EncodeCase{"keyed", testsupport::SampleKeyed}, EncodeCase{"runs", Runs}),
+    [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
 TEST(PcxCodec, MonochromeRoundTripKeepsTheColours) {
   Picture p;
@@ -240,7 +223,7 @@ TEST(PcxCodec, ClipsARunPastTheLastLine) {
 
 TEST(PcxCodec, DetectionFindsPcx) {
   PcxCodec codec;
-  Picture source = magick::Sample24();
+  Picture source = testsupport::Sample24();
   codec.Swap(source);
   MemoryPictureFile sink;
   ASSERT_TRUE(codec.Encode(sink));

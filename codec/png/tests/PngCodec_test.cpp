@@ -8,7 +8,8 @@
 
 #include "codec/MemoryPictureFile.h"
 #include "codec/Picture.h"
-#include "codec/tests/MagickTool.h"
+#include "tools/testsupport/MagickReference.h"
+#include "tools/testsupport/SamplePictures.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
@@ -134,19 +135,7 @@ TEST_P(PngEncodeTest, ImageMagickReadsWhatWeWrite) {
   testsupport::TempDir dir;
   Picture picture = magick::ToPicture(magick::Pattern(33, 21, c.with_alpha), c.with_alpha);
   if (c.bits < 24) {
-    Picture indexed;
-    ASSERT_TRUE(indexed.Create(33, 21, c.bits));
-    int colours = 1 << c.bits;
-    for (int i = 0; i < colours; ++i)
-      indexed.Palette()[i] = RgbQuad{uint8_t(i * 5), uint8_t(i * 3), uint8_t(255 - i), 0};
-    for (int y = 0; y < 21; ++y)
-      for (int x = 0; x < 33; ++x) {
-        int index = (x + y * 5) % colours;
-        uint8_t* row = indexed.Row(y);
-        if (c.bits == 8) row[x] = uint8_t(index);
-        if (c.bits == 4) row[x / 2] |= uint8_t(index << ((x & 1) ? 0 : 4));
-        if (c.bits == 1) row[x / 8] |= uint8_t(index << (7 - x % 8));
-      }
+    Picture indexed = testsupport::SampleIndexed(33, 21, c.bits);  // distinct colours
     indexed.SetTransparentIndex(c.key);
     picture = indexed;
   }

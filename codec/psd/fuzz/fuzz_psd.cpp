@@ -1,16 +1,4 @@
-// Feeds arbitrary bytes to the PSD decoder and, when they decode, encodes the result again.
-#include <cstddef>
-#include <cstdint>
+// Feeds arbitrary bytes to the PSD decoder and the paths behind it.
+#include "codec/fuzz/CodecFuzzTargets.h"
 
-#include "codec/MemoryPictureFile.h"
-#include "codec/psd/PsdCodec.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  MemoryPictureFile file(data, size);
-  PsdCodec codec;
-  if (codec.Decode(file)) {
-    MemoryPictureFile sink;
-    codec.Encode(sink);
-  }
-  return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzPsd(data, size); }

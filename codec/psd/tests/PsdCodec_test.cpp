@@ -9,17 +9,18 @@
 
 #include "codec/MemoryPictureFile.h"
 #include "codec/psd/PsdReader.h"
-#include "codec/tga/tests/MagickReference.h"
+#include "tools/testsupport/MagickReference.h"
+#include "tools/testsupport/SamplePictures.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
 
-Picture Plain() { return magick::Sample24(); }
-Picture Alpha() { return magick::SampleWithAlpha(); }
-Picture Palette40() { return magick::SamplePalette(13, 7, 40); }
-Picture Grey() { return magick::SampleGrey(); }
+Picture Plain() { return testsupport::Sample24(); }
+Picture Alpha() { return testsupport::SampleWithAlpha(); }
+Picture Palette40() { return testsupport::SamplePalette(13, 7, 40); }
+Picture Grey() { return testsupport::SampleGrey(); }
 // Wide enough for PackBits packets at their 128-byte limit.
-Picture Wide() { return magick::Sample24(300, 3); }
+Picture Wide() { return testsupport::Sample24(300, 3); }
 
 struct WrittenCase {
   const char* name;
@@ -147,30 +148,14 @@ TEST_P(PsdToMagick, MagickReadsTheSamePixels) {
   }
 }
 
-Picture Keyed() {
-  Picture p = magick::SamplePalette();
-  p.SetTransparentIndex(1);
-  return p;
-}
-
-Picture FourBit() {
-  Picture p;
-  p.Create(9, 3, 4);
-  for (int i = 0; i < 16; ++i) p.Palette()[i] = RgbQuad{static_cast<uint8_t>(i * 16), 7, 200, 0};
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 9; x += 2)
-      p.Row(y)[x / 2] = static_cast<uint8_t>(((x + y) & 15) << 4 | ((x + 1) & 15));
-  return p;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Variants, PsdToMagick,
     testing::Values(EncodeCase{"rgb_packbits", Plain, true}, EncodeCase{"rgb_raw", Plain, false},
                     EncodeCase{"wide_packbits", Wide, true}, EncodeCase{"rgba_packbits", Alpha, true},
                     EncodeCase{"rgba_raw", Alpha, false},
                     EncodeCase{"palette_packbits", Palette40, true, false},
-                    EncodeCase{"grey_raw", Grey, false}, EncodeCase{"keyed", Keyed, true},
-                    EncodeCase{"four_bit", FourBit, true, false}),
+                    EncodeCase{"grey_raw", Grey, false}, EncodeCase{"keyed", testsupport::SampleKeyed, true},
+                    EncodeCase{"four_bit", testsupport::SampleFourBit, true, false}),
     [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
 // A PSD file by hand: header, colour data, no resources or layers, then the image data.
@@ -247,7 +232,7 @@ TEST(PsdCodec, BitmapModeSetBitsAreBlack) {
 
 TEST(PsdCodec, DetectionDoesNotTryPsdButTheTypeDoes) {
   PsdCodec codec;
-  Picture source = magick::Sample24();
+  Picture source = testsupport::Sample24();
   codec.Swap(source);
   MemoryPictureFile sink;
   ASSERT_TRUE(codec.Encode(sink));

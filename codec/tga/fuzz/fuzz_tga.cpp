@@ -1,16 +1,4 @@
-// Feeds arbitrary bytes to the TGA decoder and, when they decode, encodes the result again.
-#include <cstddef>
-#include <cstdint>
+// Feeds arbitrary bytes to the TGA decoder and the paths behind it.
+#include "codec/fuzz/CodecFuzzTargets.h"
 
-#include "codec/MemoryPictureFile.h"
-#include "codec/tga/TgaCodec.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  MemoryPictureFile file(data, size);
-  TgaCodec codec;
-  if (codec.Decode(file)) {
-    MemoryPictureFile sink;
-    codec.Encode(sink);
-  }
-  return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzTga(data, size); }

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "codec/MemoryPictureFile.h"
-#include "codec/tga/tests/MagickReference.h"
+#include "tools/testsupport/MagickReference.h"
+#include "tools/testsupport/SamplePictures.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
@@ -23,10 +24,10 @@ struct WrittenCase {
   bool expected_alpha;
 };
 
-Picture Plain() { return magick::Sample24(); }
-Picture Alpha() { return magick::SampleWithAlpha(); }
-Picture Palette40() { return magick::SamplePalette(13, 7, 40); }
-Picture Grey() { return magick::SampleGrey(); }
+Picture Plain() { return testsupport::Sample24(); }
+Picture Alpha() { return testsupport::SampleWithAlpha(); }
+Picture Palette40() { return testsupport::SamplePalette(13, 7, 40); }
+Picture Grey() { return testsupport::SampleGrey(); }
 
 class TgaFromMagick : public testing::TestWithParam<WrittenCase> {};
 
@@ -117,6 +118,19 @@ TEST_P(TgaCrafted, MatchesMagick) {
   EXPECT_EQ(magick::Of(codec), magick::Read(path));
 }
 
+const std::string kRgbRows = std::string("\x01\x02\x03\x10\x20\x30\x40\x50\x60", 9) +
+                             std::string("\x70\x80\x90\xA0\xB0\xC0\xD0\xE0\xF0", 9);
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, TgaCrafted,
+    testing::Values(CraftedCase{"top_down", Header(2, 24, 0x20, 3, 2) + kRgbRows},
+                    CraftedCase{"right_to_left", Header(2, 24, 0x10, 3, 2) + kRgbRows},
+                    CraftedCase{"top_down_right_to_left", Header(2, 24, 0x30, 3, 2) + kRgbRows},
+                    // An RLE packet that runs on from the first row into the second.
+                    CraftedCase{"rle_across_rows", Header(10, 24, 0, 2, 2) +
+                                                       std::string("\x82\x10\x20\x30\x00\x01\x02\x03", 8)}),
+    [](const testing::TestParamInfo<CraftedCase>& info) { return std::string(info.param.name); });
+
 // Sixteen-bit values covering every 5-bit level and both attribute bits.
 std::string SixteenBitPixels() {
   std::string out;
@@ -124,25 +138,71 @@ std::string SixteenBitPixels() {
   return out;
 }
 
-const std::string kRgbRows = std::string("\x01\x02\x03\x10\x20\x30\x40\x50\x60", 9) +
-                             std::string("\x70\x80\x90\xA0\xB0\xC0\xD0\xE0\xF0", 9);
+// ImageMagick's TGA reader scales 5-bit channels (v * 255 / 31); its BMP
+// reader, like most decoders, repeats their bits. The reference for 16-bit
+// pixels is therefore the same pixel words in a BMP with 5-5-5 masks.
+std::string Bmp555(int width, int height, const std::string& words) {
+  std::string h(14 + 40 + 16, '\0');
+  auto put32 = [&h](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) h[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  h[0] = 'B', h[1] = 'M';
+  put32(2, static_cast<uint32_t>(h.size() + words.size()));
+  put32(10, static_cast<uint32_t>(h.size()));
+  put32(14, 40), put32(18, width), put32(22, height);
+  h[26] = 1, h[28] = 16, h[30] = 3;  // one plane, 16 bits, bit fields
+  put32(54, 0x7C00), put32(58, 0x03E0), put32(62, 0x001F);
+  return h + words;
+}
+
+struct SixteenBitCase {
+  const char* name;
+  std::string tga;
+  std::string bmp;  // the same colours, as ImageMagick should see them
+  bool alpha;
+};
+
+class TgaSixteenBits : public testing::TestWithParam<SixteenBitCase> {};
+
+TEST_P(TgaSixteenBits, WidensFiveBitChannelsByRepeatingTheirBits) {
+  const SixteenBitCase& c = GetParam();
+  testsupport::TempDir dir;
+  Rgba expected = magick::Read(dir.WriteFile("same.bmp", c.bmp));
+  ASSERT_EQ(expected.bytes.size(), 32u * 4);
+  TgaCodec codec;
+  ASSERT_TRUE(magick::DecodeBytes(c.tga, codec)) << codec.LastError();
+  Rgba ours = magick::Of(codec);
+  if (c.alpha) {
+    // The attribute bit is the alpha (set: opaque), which the BMP cannot say.
+    for (size_t i = 0; i < 32; ++i) expected.bytes[i * 4 + 3] = (i & 2) ? '\xFF' : '\0';
+  }
+  EXPECT_EQ(ours, expected);
+}
+
+// A 16-bit colour map entry for each of the 32 levels of one grey.
+std::string MappedLevels() {
+  std::string map, indices;
+  for (int v = 0; v < 32; ++v) map += Le16s({v | v << 5 | v << 10});
+  for (int i = 0; i < 32; ++i) indices += static_cast<char>(i);
+  return Header(1, 8, 0, 8, 4, 0, 32, 16) + map + indices;
+}
+
+std::string GreyLevelWords() {
+  std::string out;
+  for (int v = 0; v < 32; ++v) out += Le16s({v | v << 5 | v << 10});
+  return out;
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    Variants, TgaCrafted,
-    testing::Values(CraftedCase{"sixteen_opaque", Header(2, 16, 0, 8, 4) + SixteenBitPixels()},
-                    CraftedCase{"sixteen_alpha_bit", Header(2, 16, 1, 8, 4) + SixteenBitPixels()},
-                    CraftedCase{"fifteen", Header(2, 15, 0, 8, 4) + SixteenBitPixels()},
-                    CraftedCase{"top_down", Header(2, 24, 0x20, 3, 2) + kRgbRows},
-                    CraftedCase{"right_to_left", Header(2, 24, 0x10, 3, 2) + kRgbRows},
-                    CraftedCase{"top_down_right_to_left", Header(2, 24, 0x30, 3, 2) + kRgbRows},
-                    // A colour map of 16-bit entries starting at index 5.
-                    CraftedCase{"map_offset_16bit", Header(1, 8, 0, 3, 1, 5, 2, 16) +
-                                                        Le16s({0x7C00, 0x03E0}) +
-                                                        std::string("\x05\x06\x05", 3)},
-                    // An RLE packet that runs on from the first row into the second.
-                    CraftedCase{"rle_across_rows", Header(10, 24, 0, 2, 2) +
-                                                       std::string("\x82\x10\x20\x30\x00\x01\x02\x03", 8)}),
-    [](const testing::TestParamInfo<CraftedCase>& info) { return std::string(info.param.name); });
+    Variants, TgaSixteenBits,
+    testing::Values(SixteenBitCase{"sixteen", Header(2, 16, 0, 8, 4) + SixteenBitPixels(),
+                                   Bmp555(8, 4, SixteenBitPixels()), false},
+                    SixteenBitCase{"sixteen_alpha_bit", Header(2, 16, 1, 8, 4) + SixteenBitPixels(),
+                                   Bmp555(8, 4, SixteenBitPixels()), true},
+                    SixteenBitCase{"fifteen", Header(2, 15, 0, 8, 4) + SixteenBitPixels(),
+                                   Bmp555(8, 4, SixteenBitPixels()), false},
+                    SixteenBitCase{"colour_map", MappedLevels(), Bmp555(8, 4, GreyLevelWords()), false}),
+    [](const testing::TestParamInfo<SixteenBitCase>& info) { return std::string(info.param.name); });
 
 struct EncodeCase {
   const char* name;
@@ -170,22 +230,6 @@ TEST_P(TgaToMagick, MagickReadsTheSamePixels) {
   EXPECT_EQ(magick::Of(back), magick::Of(codec));
 }
 
-Picture Keyed() {
-  Picture p = magick::SamplePalette();
-  p.SetTransparentIndex(1);
-  return p;
-}
-
-Picture FourBit() {
-  Picture p;
-  p.Create(9, 3, 4);
-  for (int i = 0; i < 16; ++i) p.Palette()[i] = RgbQuad{static_cast<uint8_t>(i * 16), 7, 200, 0};
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 9; x += 2)
-      p.Row(y)[x / 2] = static_cast<uint8_t>(((x + y) & 15) << 4 | ((x + 1) & 15));
-  return p;
-}
-
 // A row long enough for runs and literal stretches above the 128-pixel packet limit.
 Picture Wide() {
   Picture p;
@@ -199,8 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EncodeCase{"true24_rle", Plain, true}, EncodeCase{"true24_raw", Plain, false},
                     EncodeCase{"alpha_rle", Alpha, true}, EncodeCase{"alpha_raw", Alpha, false},
                     EncodeCase{"palette_rle", Palette40, true}, EncodeCase{"palette_raw", Palette40, false},
-                    EncodeCase{"grey_rle", Grey, true}, EncodeCase{"keyed_palette", Keyed, true},
-                    EncodeCase{"four_bit", FourBit, false}, EncodeCase{"wide_rle", Wide, true}),
+                    EncodeCase{"grey_rle", Grey, true},
+                    EncodeCase{"keyed_palette", testsupport::SampleKeyed, true},
+                    EncodeCase{"four_bit", testsupport::SampleFourBit, false},
+                    EncodeCase{"wide_rle", Wide, true}),
     [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
 TEST(TgaCodec, EncodesGreyAsGreyAndPaletteAsColourMapped) {
@@ -268,7 +314,7 @@ TEST(TgaCodec, ThirtyTwoBitsWithoutAlphaBitsAndZeroAlphaIsOpaque) {
 
 TEST(TgaCodec, DetectionFindsTgaAfterTheStrongFormats) {
   TgaCodec codec;
-  Picture source = magick::Sample24();
+  Picture source = testsupport::Sample24();
   codec.Swap(source);
   MemoryPictureFile sink;
   ASSERT_TRUE(codec.Encode(sink));

@@ -228,6 +228,39 @@ TEST(WmfCodec, StretchDibitsScalesAndMirrors) {
                                  {20, 5, kWhite}});
 }
 
+// Sixteen-bit bitmaps (5-5-5 by default, 5-6-5 through bit fields) widen
+// their channels by repeating the bits: level 4 of 31 is 0x21, not 0x20.
+TEST(WmfCodec, SixteenBitBitmapsWidenChannelsByRepeatingBits) {
+  struct Case {
+    const char* name;
+    uint32_t compression;
+    std::vector<uint32_t> masks;
+    uint16_t pixel;
+    uint32_t colour;
+  };
+  const std::vector<Case> cases = {
+      {"five_five_five", 0, {}, 4 << 10 | 4 << 5 | 4, 0x212121},
+      {"bit_fields_565", 3, {0xF800, 0x07E0, 0x001F}, 4 << 11 | 9 << 5 | 30, 0x2124F7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string dib;
+    wmftest::PutLe32(dib, 40);
+    wmftest::PutLe32(dib, 2);
+    wmftest::PutLe32(dib, 1);
+    wmftest::PutLe16(dib, 1);
+    wmftest::PutLe16(dib, 16);
+    wmftest::PutLe32(dib, c.compression);
+    for (int i = 0; i < 5; ++i) wmftest::PutLe32(dib, 0);
+    for (uint32_t mask : c.masks) wmftest::PutLe32(dib, mask);
+    for (int i = 0; i < 2; ++i) wmftest::PutLe16(dib, c.pixel);
+    WmfBuilder b;
+    b.Placeable(0, 0, 100, 50, 96);
+    b.Record(wmftest::kStretchDib, {0x0020, 0x00CC, 0, 1, 2, 0, 0, 20, 20, 0, 0}, dib);
+    ExpectPixels(Play(b.Build()), {{5, 5, c.colour}});
+  }
+}
+
 TEST(WmfCodec, PaletteBitmapsThroughDibStretchBltAndSetDibitsToDevice) {
   std::string dib = wmftest::Dib8({kRed, kGreen, kBlue}, {{0, 1, 2}});
   WmfBuilder b;

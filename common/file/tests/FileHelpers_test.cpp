@@ -13,6 +13,7 @@
 #include "common/file/LocalAddress.h"
 #include "common/file/RunProgram.h"
 #include "platform/system/Network.h"
+#include "tools/testsupport/HostsFile.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {
@@ -113,19 +114,10 @@ TEST_F(FolderTreeTest, FolderSizeOfMissingPathFails) {
   EXPECT_EQ(count, 7u);
 }
 
-// Whether /etc/hosts names this host, so resolving it sends nothing to the network.
+// Whether the hosts file names this host, so resolving it sends nothing to the network.
 bool HostNameIsInHostsFile() {
   std::string name;
-  if (!platform::LocalHostName(&name)) return false;
-  std::istringstream hosts(testsupport::ReadFileBytes("/etc/hosts"));
-  for (std::string line; std::getline(hosts, line);) {
-    std::istringstream words(line.substr(0, line.find('#')));
-    std::string word;
-    words >> word;  // the address
-    while (words >> word)
-      if (word == name) return true;
-  }
-  return false;
+  return platform::LocalHostName(&name) && testsupport::HostsFileNames(name);
 }
 
 TEST(LocalAddressTest, ReportsNameAndDottedAddress) {

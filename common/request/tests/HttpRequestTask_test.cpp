@@ -85,6 +85,28 @@ TEST_F(HttpRequestTaskTest, ResultsByStatus) {
   EXPECT_EQ(request.Header("User-Agent"), "Microsoft Internet Explorer 6.0");
 }
 
+// Values are pasted into these URLs unencoded: the query goes out as it
+// stands, and a "#" in it is part of a value, never a fragment to drop.
+TEST_F(HttpRequestTaskTest, QueryGoesOutWholeWithAHashEscaped) {
+  struct Case {
+    std::string pathAndQuery;
+    std::string target;
+  };
+  const Case cases[] = {
+      {"/c.php?is_pw=1&pw=a#b", "/c.php?is_pw=1&pw=a%23b"},
+      {"/c.php?pw=#1&x=2#", "/c.php?pw=%231&x=2%23"},
+      {"/q?a=%41&b=c&d", "/q?a=%41&b=c&d"},
+      {"?x=1", "/?x=1"},
+      {"#", "/%23"},
+  };
+  for (const Case& c : cases) {
+    std::string url = server_.Url("/");
+    url.pop_back();
+    ASSERT_EQ(task_.Run((url + c.pathAndQuery).c_str()), 0) << c.pathAndQuery;
+    EXPECT_EQ(server_.Requests().back().target, c.target) << c.pathAndQuery;
+  }
+}
+
 TEST_F(HttpRequestTaskTest, BodyIsCutAtTheAnnouncedOrDefaultLength) {
   Reply reply;
   reply.framing = Reply::Framing::kClose;  // no length: ends with the connection

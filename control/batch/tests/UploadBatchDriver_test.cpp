@@ -191,8 +191,9 @@ TEST_F(BatchDriverTest, TemporaryConversionsAreRemovedEitherWay) {
   std::vector<std::string> temporaries;
   auto driver = MakeDriver();
   driver->SetPrepare(
-      [&](CImageItem& item, const upload::UploadBatch&, const CSessionState&, upload::PreparedUpload*) {
-        std::string temporary = MakeFile(dir_ / ("_tmptrans_" + item.DisplayName() + ".jpg"), 10);
+      [&](CImageItem& item, const upload::UploadBatch& batch, const CSessionState&, upload::PreparedUpload*) {
+        std::string temporary =
+            MakeFile(fs::path(batch.conversionFolder) / ("_tmptrans_" + item.DisplayName() + ".jpg"), 10);
         temporaries.push_back(temporary);
         item.SetSourcePath(item.Path());
         item.SetPath(temporary);
@@ -207,6 +208,54 @@ TEST_F(BatchDriverTest, TemporaryConversionsAreRemovedEitherWay) {
   EXPECT_EQ(item->Path(), (dir_ / "p1.jpg").string());  // back at its own file
   Answer(*driver, {true});
   EXPECT_FALSE(fs::exists(temporaries[1]));
+}
+
+// A picture of the user's own that happens to carry the conversions' prefix
+// goes up as it is and stays where it was, done or failed.
+TEST_F(BatchDriverTest, OwnPicturesNamedLikeConversionsAreKept) {
+  std::string done = MakeFile(dir_ / "_tmptrans_holiday.jpg", 100);
+  std::string failed = MakeFile(dir_ / "_tmptrans_beach.jpg", 100);
+  queue_.Enqueue(done, "");
+  queue_.Enqueue(failed, "");
+  auto driver = MakeDriver();
+  driver->Begin(0, queue_.Pictures());
+  Answer(*driver, {true, false});
+  EXPECT_TRUE(fs::exists(done));
+  EXPECT_TRUE(fs::exists(failed));
+}
+
+// A batch converts in the caller's folder when given one, otherwise in a
+// private folder of its own that goes away with the driver.
+TEST_F(BatchDriverTest, ConversionsGoIntoTheRunsOwnFolder) {
+  QueuePictures(1);
+  std::string seen;
+  auto remember = [&](CImageItem&, const upload::UploadBatch& batch, const CSessionState&,
+                      upload::PreparedUpload*) {
+    seen = batch.conversionFolder;
+    return 0;
+  };
+  {
+    auto driver = MakeDriver();
+    driver->SetPrepare(remember);
+    driver->Begin(0, queue_.Pictures());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(fs::status(seen).permissions(), fs::perms::owner_all);
+    MakeFile(fs::path(seen) / "_tmptrans_p1.jpg", 10);
+    Answer(*driver, {true});
+  }
+  EXPECT_FALSE(fs::exists(seen));
+
+  QueuePictures(1);
+  BatchSettings settings;
+  settings.conversionFolder = dir_.path().string();
+  {
+    auto driver = MakeDriver(settings);
+    driver->SetPrepare(remember);
+    driver->Begin(0, queue_.Pictures());
+    Answer(*driver, {true});
+  }
+  EXPECT_EQ(seen, dir_.path().string());
+  EXPECT_TRUE(fs::exists(dir_.path()));
 }
 
 TEST_F(BatchDriverTest, EditedCopiesAreUploadedWhileTheyExist) {

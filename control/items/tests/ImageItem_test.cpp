@@ -91,7 +91,8 @@ TEST_F(ImageItemTest, NameTypeAndCacheNameComeFromTheLastExtension) {
   std::string cache = item_paths::ThumbnailCachePath(path);
   EXPECT_EQ(cache, item_paths::ThumbnailFolder() + "/" + common::Sha1Hex(path) + ".JPG");
   EXPECT_EQ(item_paths::ThumbnailFolder(),
-            testsupport::IsolatedHome().string() + "/.local/share/JQMarlin/Thumbs");
+            testsupport::IsolatedHome().string() + "/.cache/JQMarlin/Thumbs");
+  EXPECT_EQ(item_paths::EditedCopyFolder(), testsupport::IsolatedHome().string() + "/.cache/JQMarlin/Temp");
 
   // A converted item is named after its source; an override wins over both.
   item->SetSourcePath("/pictures/海边.日落.png");

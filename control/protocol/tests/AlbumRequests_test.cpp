@@ -86,10 +86,11 @@ TEST(AlbumRequestsTest, RegistrationHasTagBetweenAlbumIdAndAddressOnlyWithTags) 
   });
 }
 
-TEST(AlbumRequestsTest, AlbumNamesGoOutAsUtf8AndThePasswordUnencoded) {
+TEST(AlbumRequestsTest, AlbumNamesGoOutAsUtf8AndThePasswordUnencodedInGbk) {
   const char* kNameCheck = "http://h/apis/client/client_keyword.php?keyword=";
   CreateAlbumValues open_album{"42", "tok", "相册", "my trip", kCliver, false, ""};
   CreateAlbumValues locked_album{"42", "tok", "a&b", "", kCliver, true, "p&w=1"};
+  CreateAlbumValues chinese_password{"42", "tok", "x", "", kCliver, true, "密码#1"};
   ExpectUrls({
       {"name check", AlbumNameCheckUrl(kNameCheck, "相册", "a b", "42", "tok"),
        "http://h/apis/client/client_keyword.php?keyword=%E7%9B%B8%E5%86%8Ca%20b&uid=42&token=tok"},
@@ -99,6 +100,10 @@ TEST(AlbumRequestsTest, AlbumNamesGoOutAsUtf8AndThePasswordUnencoded) {
       {"password album", CreateAlbumUrl("http://h/c.php", locked_album),
        "http://h/c.php?appname=client&uid=42&token=tok&specialname=a%26b&specialdesc="
        "&cliver=2.1.0.7120&is_pw=1&pw=p&w=1"},
+      // As typed means in the product code page: 密码 is C3DC C2EB in GBK.
+      {"chinese password", CreateAlbumUrl("http://h/c.php", chinese_password),
+       "http://h/c.php?appname=client&uid=42&token=tok&specialname=x&specialdesc="
+       "&cliver=2.1.0.7120&is_pw=1&pw=\xC3\xDC\xC2\xEB#1"},
   });
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "common/text/UrlCoding.h"
 #include "control/protocol/AlbumMessages.h"
 #include "control/protocol/AlbumRequests.h"
 #include "control/protocol/AlbumServiceClient.h"
@@ -195,6 +196,32 @@ TEST_F(AlbumServiceEndToEndTest, QuotaAlbumListCreationAndInformation) {
   EXPECT_FALSE(again.created);
   EXPECT_EQ(again.message.rfind("创建专辑失败！(Error:", 0), 0u) << again.message;
   EXPECT_GT(again.message.size(), std::string("创建专辑失败！(Error:)").size());
+}
+
+// A protected album created from the client opens on its web page with the
+// password as the user typed it: Chinese characters, "#" and "&" included.
+TEST_F(AlbumServiceEndToEndTest, ProtectedAlbumsOpenWithThePasswordAsTyped) {
+  ASSERT_EQ(LogIn("demo", "demo").outcome, LoginOutcome::kSuccess);
+  const std::string passwords[] = {"密码", "a#b", "p&w #2 密"};
+  int n = 0;
+  for (const std::string& password : passwords) {
+    SCOPED_TRACE(password);
+    std::string name = "locked " + std::to_string(++n);
+    CreateAlbumAnswer created = client_.CreateAlbum(name, "", true, password);
+    ASSERT_TRUE(created.created) << created.message;
+    AlbumListAnswer albums = client_.AlbumList();
+    auto album = std::find_if(albums.albums.begin(), albums.albums.end(),
+                              [&](const SpecialInfo& a) { return a.name == name; });
+    ASSERT_NE(album, albums.albums.end());
+    // The page is a UTF-8 form, as a browser sends it.
+    std::string page = service_->base_url() + "/list/photo_b.php?uid=" + session_.Uid() +
+                       "&ctg_id=" + album->id + "&pw=";
+    CHttpRequestTask browser;
+    ASSERT_EQ(browser.Run((page + common::UrlEncode(password)).c_str()), 0);
+    EXPECT_EQ(browser.GetHeaders().StatusCode(), 200);
+    ASSERT_EQ(browser.Run((page + common::UrlEncode(password.substr(0, 1))).c_str()), 0);
+    EXPECT_EQ(browser.GetHeaders().StatusCode(), 403);
+  }
 }
 
 TEST_F(AlbumServiceEndToEndTest, RequestsWithoutASessionGiveTheServiceErrors) {

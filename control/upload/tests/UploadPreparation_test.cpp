@@ -12,6 +12,7 @@
 
 #include "control/items/ImageItem.h"
 #include "control/items/ItemPaths.h"
+#include "control/upload/ConversionFolder.h"
 #include "control/upload/PictureConversion.h"
 #include "control/upload/tests/UploadServiceFixture.h"
 #include "platform/system/SpecialFolders.h"
@@ -65,11 +66,67 @@ TEST(UploadFormTest, ShrinkingMakesTheLongerSideExactly900) {
   EXPECT_EQ(w, 4000);
 }
 
-TEST(UploadFormTest, ConversionNamesLiveInTheTemporaryFolder) {
-  EXPECT_EQ(upload::ConversionPath("/pictures/IMG.1.png", ".jpg"),
-            platform::TempFolder() + "_tmptrans_IMG.jpg");
-  EXPECT_EQ(upload::ConversionPath("/pictures/IMG.1.png", ".png"),
-            platform::TempFolder() + "_tmptrans_IMG.png");
+TEST(UploadFormTest, ConversionNamesKeepTheStemUpToTheFirstDot) {
+  EXPECT_EQ(upload::ConversionName("/pictures/IMG.1.png", ".jpg"), "_tmptrans_IMG.jpg");
+  EXPECT_EQ(upload::ConversionName("/pictures/IMG.1.png", ".png"), "_tmptrans_IMG.png");
+}
+
+fs::perms PermissionsOf(const std::string& path) { return fs::symlink_status(path).permissions(); }
+
+// Each run converts in a folder that only the user can enter, made afresh in
+// the temporary folder and gone with everything in it when the run ends.
+TEST(ConversionFolderTest, EachRunGetsAPrivateFolderThatItRemoves) {
+  std::string first, second;
+  {
+    upload::CConversionFolder a, b;
+    ASSERT_TRUE(a.IsValid() && b.IsValid());
+    first = a.Path();
+    second = b.Path();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(fs::path(first).parent_path(), fs::path(platform::TempFolder()).parent_path());
+    EXPECT_EQ(PermissionsOf(first), fs::perms::owner_all);
+
+    std::string file = upload::CreateConversionFile(first, "_tmptrans_a.jpg");
+    ASSERT_EQ(file, first + "/_tmptrans_a.jpg");
+    EXPECT_EQ(PermissionsOf(file), fs::perms::owner_read | fs::perms::owner_write);
+    // The same name in the other run's folder is a file of its own.
+    EXPECT_FALSE(upload::CreateConversionFile(second, "_tmptrans_a.jpg").empty());
+    fs::create_directories(first + "/sub/deeper");
+    std::ofstream(first + "/sub/deeper/left.jpg") << "x";
+
+    EXPECT_TRUE(b.Remove());
+    EXPECT_TRUE(b.Path().empty());
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_TRUE(b.Remove());
+  }
+  EXPECT_FALSE(fs::exists(first));
+}
+
+// A name that is already there is never reused: not a file, not a link
+// planted to point elsewhere.
+TEST(ConversionFolderTest, TakenNamesAreRefused) {
+  upload::CConversionFolder folder;
+  testsupport::TempDir elsewhere;
+  std::string target = elsewhere.WriteFile("victim.jpg", "keep me").string();
+  fs::create_symlink(target, folder.Path() + "/_tmptrans_link.jpg");
+  std::ofstream(folder.Path() + "/_tmptrans_file.jpg") << "earlier";
+  EXPECT_EQ(upload::CreateConversionFile(folder.Path(), "_tmptrans_link.jpg"), "");
+  EXPECT_EQ(upload::CreateConversionFile(folder.Path(), "_tmptrans_file.jpg"), "");
+  EXPECT_EQ(upload::CreateConversionFile("", "_tmptrans_x.jpg"), "");
+
+  // A conversion whose JPEG name is taken fails and leaves both files alone.
+  std::string path = (elsewhere / "link.bmp").string();
+  ASSERT_TRUE(WritePicture(path, 20, 10, kImageBmp));
+  auto* item = new CountedItem(path);
+  ::Picture picture;
+  ASSERT_TRUE(picture.LoadFromFile(path, kImageBmp));
+  EXPECT_FALSE(upload::ConvertForUpload(*item, picture, false, folder.Path()));
+  EXPECT_EQ(item->Path(), path);
+  EXPECT_FALSE(item->IsConverted());
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  EXPECT_FALSE(fs::exists(folder.Path() + "/_tmptrans_link.bmp"));
+  item->Release();
 }
 
 // A JPEG of the given size padded behind its end marker to `bytes` bytes,
@@ -127,6 +184,9 @@ TEST(ConversionTest, EveryConvertedFormatBecomesAJpegOfTheFittedSize) {
       {"shot.bmp", kImageBmp, 1200, 300, 1200, 300},
   };
   testsupport::TempDir dir;
+  upload::CConversionFolder folder;
+  upload::UploadBatch batch;
+  batch.conversionFolder = folder.Path();
   CSessionState session;
   session.InitConfig();
   for (const Case& c : cases) {
@@ -134,9 +194,10 @@ TEST(ConversionTest, EveryConvertedFormatBecomesAJpegOfTheFittedSize) {
     ASSERT_TRUE(WritePicture(path, c.width, c.height, c.type)) << c.name;
     auto* item = new CountedItem(path);
     upload::PreparedUpload prepared;
-    ASSERT_EQ(upload::PrepareUpload(*item, upload::UploadBatch{}, session, &prepared), 0) << c.name;
+    ASSERT_EQ(upload::PrepareUpload(*item, batch, session, &prepared), 0) << c.name;
     EXPECT_TRUE(item->IsConverted()) << c.name;
-    EXPECT_EQ(item->Path(), upload::ConversionPath(path, ".jpg"));
+    EXPECT_EQ(item->Path(), folder.Path() + "/" + upload::ConversionName(path, ".jpg"));
+    EXPECT_EQ(PermissionsOf(item->Path()), fs::perms::owner_read | fs::perms::owner_write) << c.name;
     EXPECT_EQ(item->DisplayName(), std::string(c.name).substr(0, std::string(c.name).find('.')));
     ::Picture jpeg;
     ASSERT_TRUE(jpeg.LoadFromFile(item->Path(), kImageJpeg)) << c.name;
@@ -147,7 +208,7 @@ TEST(ConversionTest, EveryConvertedFormatBecomesAJpegOfTheFittedSize) {
     uint8_t rgba[4];
     jpeg.PixelRgba(2, 2, rgba);
     EXPECT_LT(rgba[0] + rgba[1] + rgba[2], 120) << c.name;
-    EXPECT_FALSE(std::filesystem::exists(upload::ConversionPath(path, item_paths::ExtensionOf(path))))
+    EXPECT_FALSE(fs::exists(folder.Path() + "/" + upload::ConversionName(path, item_paths::ExtensionOf(path))))
         << c.name;
     std::filesystem::remove(item->Path());
     item->Release();
@@ -194,8 +255,9 @@ TEST_F(PreparationTest, PicturesReachTheServiceInTheFormTheRulesGive) {
     EXPECT_EQ(item->IsConverted(), c.converted) << c.name;
     if (c.converted) {
       EXPECT_EQ(item->SourcePath(), path);
-      EXPECT_EQ(item->Path(), upload::ConversionPath(path, ".jpg"));
-      std::string intermediate = upload::ConversionPath(path, item_paths::ExtensionOf(path));
+      EXPECT_EQ(item->Path(), conversions_.Path() + "/" + upload::ConversionName(path, ".jpg"));
+      std::string intermediate =
+          conversions_.Path() + "/" + upload::ConversionName(path, item_paths::ExtensionOf(path));
       if (intermediate != item->Path()) {
         EXPECT_FALSE(fs::exists(intermediate)) << c.name;
       }

@@ -15,6 +15,7 @@
 #include "control/protocol/AlbumServiceClient.h"
 #include "control/session/AlbumEndpoints.h"
 #include "control/session/SessionState.h"
+#include "control/upload/ConversionFolder.h"
 #include "control/upload/UploadPreparation.h"
 #include "control/upload/UploadTransfer.h"
 #include "control/upload/tests/UploadFixtures.h"
@@ -59,6 +60,7 @@ class UploadServiceTest : public ::testing::Test {
     album_protocol::AlbumListAnswer albums = client.AlbumList();
     ASSERT_FALSE(albums.albums.empty());
     batch_.albumId = albums.albums.front().id;
+    batch_.conversionFolder = conversions_.Path();
   }
 
   void TearDown() override {
@@ -158,6 +160,7 @@ class UploadServiceTest : public ::testing::Test {
   }};
   testsupport::TempDir dir_;
   CSessionState session_;
+  upload::CConversionFolder conversions_;
   upload::UploadBatch batch_;
   ProgressWnd progress_;
   std::unique_ptr<SteppingClock> clock_;

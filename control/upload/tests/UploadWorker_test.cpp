@@ -123,8 +123,11 @@ TEST_F(UploadWorkerTest, CancelDuringTheFileStopsItAndLaterJobsStillGo) {
       Cancel();
     }
   };
+  // The cancel's trace stays out of standard error unless asked for.
+  testing::internal::CaptureStderr();
   Push(MakeJob(first));
   WaitForResults(1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("upload canceled"), std::string::npos);
   std::vector<Report> results = progress_.Results();
   EXPECT_EQ(results[0].message, WM_WORK_UPLOAD_FAILED);
   EXPECT_EQ(results[0].error, "upload canceled.");

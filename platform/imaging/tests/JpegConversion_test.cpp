@@ -6,7 +6,7 @@
 #include <string>
 
 #include "codec/Picture.h"
-#include "codec/tests/MagickTool.h"
+#include "tools/testsupport/MagickReference.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {

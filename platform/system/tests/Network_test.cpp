@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/testsupport/HostsFile.h"
+
 namespace platform {
 namespace {
 
@@ -15,6 +17,8 @@ TEST(NetworkTest, DottedAddressesStandForThemselves) {
 
 TEST(NetworkTest, NamesResolveToTheirFirstIPv4Address) {
   // Only names the local hosts file answers: tests send nothing off the machine.
+  if (!testsupport::HostsFileNames("localhost"))
+    GTEST_SKIP() << "the hosts file does not name localhost, so this machine cannot resolve it";
   std::string dotted;
   ASSERT_TRUE(ResolveIPv4("localhost", &dotted));
   EXPECT_EQ(dotted, "127.0.0.1");

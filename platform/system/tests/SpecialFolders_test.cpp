@@ -16,12 +16,14 @@ namespace {
 class SpecialFoldersTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR", "TMPDIR"})
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                             "XDG_PICTURES_DIR", "TMPDIR"})
       saved_[name] = FindEnv(name);
     home_ = dir_.path() / "home";
     std::filesystem::create_directories(home_);
     SetEnv("HOME", home_.string());
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR", "TMPDIR"})
+    for (const char* name :
+         {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_PICTURES_DIR", "TMPDIR"})
       UnsetEnv(name);
   }
   void TearDown() override {
@@ -48,6 +50,34 @@ TEST_F(SpecialFoldersTest, DataAndConfigFollowXdgVariables) {
   // Relative values are not to be used.
   SetEnv("XDG_DATA_HOME", "relative/data");
   EXPECT_EQ(AppDataFolder(), (home_ / ".local/share").string());
+}
+
+// Settings are configuration, thumbnails and edited copies are cache, crash
+// reports are state: each product folder follows its own variable.
+TEST_F(SpecialFoldersTest, ProductFoldersFollowTheirOwnBaseDirectory) {
+  struct Case {
+    const char* variable;
+    std::string (*folder)();
+    const char* below_home;
+  };
+  const Case cases[] = {
+      {"XDG_DATA_HOME", ProductUserFolder, ".local/share/JQMarlin"},
+      {"XDG_CACHE_HOME", ProductCacheFolder, ".cache/JQMarlin"},
+      {"XDG_STATE_HOME", ProductStateFolder, ".local/state/JQMarlin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable);
+    EXPECT_EQ(c.folder(), (home_ / c.below_home).string());
+    SetEnv(c.variable, "/srv/base/");
+    EXPECT_EQ(c.folder(), "/srv/base/JQMarlin");
+    SetEnv(c.variable, "relative");
+    EXPECT_EQ(c.folder(), (home_ / c.below_home).string());
+    UnsetEnv(c.variable);
+  }
+  // One variable never moves another's folder.
+  SetEnv("XDG_STATE_HOME", "/srv/state");
+  EXPECT_EQ(ProductCacheFolder(), (home_ / ".cache/JQMarlin").string());
+  EXPECT_EQ(ConfigFolder(), (home_ / ".config").string());
 }
 
 TEST_F(SpecialFoldersTest, PicturesFallBackStepByStep) {

@@ -76,7 +76,8 @@ class WindowThread : public platform::CWinThread {
 // deadlock shows as a clear failure instead of a hung run.
 class Watchdog : public testsupport::Watchdog {
  public:
-  Watchdog() : testsupport::Watchdog(std::chrono::seconds(10), "window test") {}
+  explicit Watchdog(DWORD limitMs = 10000, std::string what = "window test")
+      : testsupport::Watchdog(std::chrono::milliseconds(limitMs), std::move(what)) {}
 };
 
 }  // namespace windowtest

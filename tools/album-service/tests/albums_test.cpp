@@ -107,6 +107,30 @@ TEST_F(AlbumsTest, CreationAcceptsOpenAndPasswordAlbumsAndRefusesBadOnes) {
   EXPECT_EQ(Get(Url(page + "&pw=a%26b%3Dc")).body.find("type=\"password\""), std::string::npos);
 }
 
+// The album password arrives as typed in the client's code page (GBK), with
+// only what a request line cannot hold escaped; the album page, a UTF-8 form,
+// must then accept the same password.
+TEST_F(AlbumsTest, AlbumPasswordsAsTypedOpenTheirAlbumPage) {
+  LoginSession s = Login();
+  struct Case {
+    const char* sent;       // after "pw=" in the creation request
+    const char* pageValue;  // the page's pw field, percent-encoded UTF-8
+  };
+  const Case cases[] = {
+      {"\xC3\xDC\xC2\xEB", "%E5%AF%86%E7%A0%81"},  // 密码
+      {"a%23b", "a%23b"},                           // a#b
+      {"x%20y&z", "x%20y%26z"},                      // "x y&z"
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string answer = CreateAlbum(s, "locked" + std::to_string(++n), "1", c.sent);
+    ASSERT_EQ(answer.rfind("+OK:", 0), 0u) << c.pageValue << ": " << answer;
+    std::string page = "/list/photo_b.php?uid=" + s.uid + "&ctg_id=" + answer.substr(4);
+    EXPECT_EQ(Get(Url(page + "&pw=" + c.pageValue)).status, 200) << c.pageValue;
+    EXPECT_EQ(Get(Url(page + "&pw=a")).status, 403) << c.pageValue;
+  }
+}
+
 TEST_F(AlbumsTest, QuotaReportsLimitsAndGrowsWithRegisteredPictures) {
   ASSERT_TRUE(service_->AddUser(
       "limited", "x",

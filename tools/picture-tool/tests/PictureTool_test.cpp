@@ -5,8 +5,8 @@
 
 #include "codec/Picture.h"
 #include "codec/PictureTypes.h"
-#include "codec/tests/MagickTool.h"
 #include "tools/picture-tool/PictureCommands.h"
+#include "tools/testsupport/MagickReference.h"
 #include "tools/testsupport/TempDir.h"
 
 namespace {

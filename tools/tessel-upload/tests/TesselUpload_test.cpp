@@ -1,87 +1,51 @@
 // tessel-upload end to end: the built program against the reference album
 // service on a free port of 127.0.0.1, with what the service stored checked
 // through its own inventory.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
+#include <sstream>
 
-#include "tools/album-service/testing/AlbumServiceProcess.h"
-#include "tools/tessel-upload/tests/UploadProcess.h"
-#include "tools/testsupport/TempDir.h"
+#include "tools/tessel-upload/tests/UploadFixture.h"
 
+namespace uploadtest {
 namespace {
 
-namespace fs = std::filesystem;
-using albumservice::testing::AlbumServiceOptions;
-using albumservice::testing::AlbumServiceProcess;
-using uploadtest::RunUpload;
-using uploadtest::UploadProcess;
-using uploadtest::UploadResult;
-
-const fs::path kSamples = TESSEL_SAMPLES_DIR;
-
-size_t Count(const std::string& text, const std::string& piece) {
-  size_t n = 0;
-  for (size_t pos = text.find(piece); pos != std::string::npos; pos = text.find(piece, pos + piece.size()))
-    ++n;
-  return n;
-}
-
-// Service options with more command-line arguments.
-AlbumServiceOptions WithArgs(std::vector<std::string> args) {
-  AlbumServiceOptions options;
-  options.extra_args = std::move(args);
-  return options;
-}
-
-class TesselUploadTest : public ::testing::Test {
- protected:
-  explicit TesselUploadTest(AlbumServiceOptions options = {}) : service_(std::move(options)) {}
-
-  // The arguments every run needs: the account and the service's address.
-  std::vector<std::string> Args(std::vector<std::string> more, const std::string& user = "demo",
-                                const std::string& password = "demo") const {
-    std::vector<std::string> args{"--lines", "--service", service_.base_url(), "-u", user, "-p", password};
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-  }
-
-  // A folder with copies of the bundled samples and the given extra files.
-  fs::path SampleFolder(const std::vector<std::pair<std::string, std::string>>& extra = {}) {
-    fs::path folder = dir_ / "pictures";
-    fs::create_directories(folder);
-    for (const fs::directory_entry& entry : fs::directory_iterator(kSamples)) {
-      fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-    }
-    for (const auto& [name, bytes] : extra) std::ofstream(folder / name, std::ios::binary) << bytes;
-    return folder;
-  }
-
-  std::string Inventory() const { return service_.RunTool({"--list"}); }
-
-  testsupport::TempDir dir_;
-  AlbumServiceProcess service_;
-};
+using TesselUploadTest = UploadTest;
 
 TEST_F(TesselUploadTest, FolderOfMixedPicturesGoesIntoANewProtectedAlbumWithTags) {
-  fs::path folder = SampleFolder({{"notes.txt", "not a picture"}, {"drawing.wmf", "skipped too"}});
+  fs::path folder = SampleFolder({}, {{"notes.txt", "not a picture"}, {"drawing.wmf", "skipped too"}});
   UploadResult run = RunUpload(Args({"--create-album", "春游 2026", "--album-desc", "三月的照片",
                                      "--album-password", "p&w", "-t", "春天，花 旅行", folder.string()}));
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("所有文件上传完毕。"), std::string::npos);
-  EXPECT_NE(run.out.find("Album page: " + service_.base_url() + "/list/photo_b.php?uid="), std::string::npos);
+  EXPECT_TRUE(Has(run.out, "所有文件上传完毕。")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Album page: " + service_.base_url() + "/list/photo_b.php?uid=")) << run.out;
+  EXPECT_TRUE(Has(run.err, "Verified: the album holds 6 pictures")) << run.err;
 
   std::string inventory = Inventory();
-  EXPECT_NE(inventory.find("album 3 \"春游 2026\" (password), 6 pictures"), std::string::npos) << inventory;
+  EXPECT_TRUE(Has(inventory, "album 3 \"春游 2026\" (password), 6 pictures")) << inventory;
   EXPECT_EQ(Count(inventory, "tags [春天, 花, 旅行]"), 6u) << inventory;
-  EXPECT_NE(inventory.find("picture 6 \"西湖\" image/jpeg"), std::string::npos) << inventory;
+  EXPECT_TRUE(Has(inventory, "picture 6 \"西湖\" image/jpeg")) << inventory;
   // The bitmap went up converted to JPEG, the GIF unchanged.
-  EXPECT_NE(inventory.find("\"tiles\" image/jpeg"), std::string::npos) << inventory;
-  EXPECT_NE(inventory.find("\"leaf\" image/gif 972 bytes"), std::string::npos) << inventory;
-  EXPECT_NE(inventory.find("pending uploads: 0"), std::string::npos);
+  EXPECT_TRUE(Has(inventory, "\"tiles\" image/jpeg")) << inventory;
+  EXPECT_TRUE(Has(inventory, "\"leaf\" image/gif 972 bytes")) << inventory;
+  EXPECT_TRUE(Has(inventory, "pending uploads: 0"));
+}
+
+TEST_F(TesselUploadTest, TitlesKeepEveryDotButTheExtensions) {
+  fs::path folder = dir_ / "dots";
+  fs::create_directories(folder);
+  fs::copy_file(kSamples / "leaf.gif", folder / "2026.03.01 leaf.v2.gif");
+  fs::copy_file(kSamples / "tiles.bmp", folder / "a.b.bmp");
+  UploadResult run = RunUpload(Args({"-a", "我的相册", folder.string()}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(Inventory(), "\"2026.03.01 leaf.v2\" image/gif")) << Inventory();
+  EXPECT_TRUE(Has(Inventory(), "\"a.b\" image/jpeg")) << Inventory();
 }
 
 TEST_F(TesselUploadTest, LoginFailuresEndWithStatus2AndTheirText) {
@@ -98,95 +62,107 @@ TEST_F(TesselUploadTest, LoginFailuresEndWithStatus2AndTheirText) {
     UploadResult run =
         RunUpload(Args({"-a", "我的相册", (kSamples / "leaf.gif").string()}, c.user, c.password));
     EXPECT_EQ(run.status, 2) << c.user;
-    EXPECT_NE(run.err.find(c.text), std::string::npos) << c.user << ": " << run.err;
+    EXPECT_TRUE(Has(run.err, c.text)) << c.user << ": " << run.err;
   }
-  EXPECT_NE(Inventory().find("pending uploads: 0"), std::string::npos);
+  EXPECT_TRUE(Has(Inventory(), "pending uploads: 0"));
+}
+
+TEST_F(TesselUploadTest, AnUnreachableServiceIsNamedWithTheReasonNotAsAWrongPassword) {
+  // A port nobody listens on: bound for a moment, then closed.
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  int port = ntohs(address.sin_port);
+  close(probe);
+  for (const char* scheme : {"http", "https"}) {
+    std::string base = std::string(scheme) + "://127.0.0.1:" + std::to_string(port);
+    UploadResult run = RunUpload({"--service", base, "-u", "demo", "-p", "demo", "--list-albums"});
+    EXPECT_EQ(run.status, 2) << scheme;
+    EXPECT_TRUE(Has(run.err, "cannot reach the album service at 127.0.0.1:" + std::to_string(port) +
+                                 ": Connection refused"))
+        << run.err;
+    EXPECT_FALSE(Has(run.err, "用户登录失败")) << run.err;
+  }
 }
 
 TEST_F(TesselUploadTest, UnknownAlbumUploadsNothing) {
   UploadResult run = RunUpload(Args({"-a", "没有的相册", (kSamples / "leaf.gif").string()}));
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("没有选择相册！"), std::string::npos) << run.err;
+  EXPECT_TRUE(Has(run.err, "没有选择相册！")) << run.err;
   run = RunUpload(Args({"--album-id", "999", (kSamples / "leaf.gif").string()}));
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(Count(Inventory(), "picture "), 0u);
 }
 
-TEST_F(TesselUploadTest, ACorruptPictureFailsWhileTheRestGoThrough) {
-  fs::path folder = dir_ / "mixed";
+TEST_F(TesselUploadTest, BadFilesAreNamedBeforeTheLoginEachWithItsReason) {
+  fs::path folder = dir_ / "bad";
   fs::create_directories(folder);
-  fs::copy_file(kSamples / "meadow.jpg", folder / "a.jpg");
-  std::ofstream(folder / "b.jpg", std::ios::binary) << std::string(2000, '\x5a');
-  fs::copy_file(kSamples / "sky.png", folder / "c.png");
+  std::ofstream(folder / "empty.jpg", std::ios::binary).flush();
+  std::ofstream(folder / "text.png", std::ios::binary) << "this is text";
+  std::ofstream(folder / "notes.txt", std::ios::binary) << "notes";
+  struct Case {
+    fs::path path;
+    std::string code, text;
+  };
+  const Case cases[] = {
+      {folder / "missing.jpg", "missing", "no such file"},
+      {folder / "empty.jpg", "empty", "the file is empty"},
+      {folder / "text.png", "not_a_picture", "the content is not a picture"},
+      {folder / "notes.txt", "wrong_type", "not a picture type the uploader takes"},
+  };
+  std::vector<std::string> args =
+      Args({"--json", "-a", "我的相册", (kSamples / "leaf.gif").string()}, "demo", "wrong password");
+  for (const Case& c : cases) args.push_back(c.path.string());
+  UploadResult run = RunUpload(args);
+  EXPECT_EQ(run.status, 2);
+  size_t login = run.out.find("用户登录失败");
+  ASSERT_NE(login, std::string::npos) << run.out;
+  for (const Case& c : cases) {
+    std::string expected =
+        "\"path\":\"" + c.path.string() + "\",\"code\":\"" + c.code + "\",\"reason\":\"" + c.text;
+    size_t named = run.out.find(expected);
+    EXPECT_NE(named, std::string::npos) << expected << "\n" << run.out;
+    EXPECT_LT(named, login);
+  }
+}
+
+TEST_F(TesselUploadTest, APictureThatCannotBeDecodedFailsWhileTheRestGoThrough) {
+  fs::path folder =
+      SampleFolder({"meadow.jpg", "sky.png"}, {{"b.jpg", "\xFF\xD8\xFF" + std::string(2000, '\x5a')}});
   UploadResult run = RunUpload(Args({"-a", "我的相册", folder.string()}));
   EXPECT_EQ(run.status, 1) << run.out << run.err;
-  EXPECT_NE(run.out.find("上传成功2个文件，失败1个文件。"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find((folder / "b.jpg").string() + ": 无法访问文件(可能是源文件已损坏)"),
-            std::string::npos)
-      << run.out;
-  EXPECT_NE(Inventory().find("album 1 \"我的相册\", 2 pictures"), std::string::npos);
+  EXPECT_TRUE(Has(run.out, "上传成功2个文件，失败1个文件。")) << run.out;
+  EXPECT_TRUE(Has(run.err, (folder / "b.jpg").string() + ": 无法访问文件(可能是源文件已损坏)")) << run.err;
+  EXPECT_TRUE(Has(Inventory(), "album 1 \"我的相册\", 2 pictures"));
 }
 
-class FailingRegistrationTest : public TesselUploadTest {
- protected:
-  FailingRegistrationTest()
-      : TesselUploadTest(WithArgs({"--fault", "/upload/upload_receive.php:status=500,times=1"})) {}
-};
-
-TEST_F(FailingRegistrationTest, AServiceFaultFailsOnePictureOnly) {
-  UploadResult run = RunUpload(
-      Args({"-a", "Travel 旅行", (kSamples / "leaf.gif").string(), (kSamples / "sky.png").string()}));
-  EXPECT_EQ(run.status, 1) << run.out << run.err;
-  EXPECT_NE(run.out.find("leaf.gif: 更新相册服务时发生错误！"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("上传成功1个文件，失败1个文件。"), std::string::npos) << run.out;
-  EXPECT_NE(Inventory().find("album 2 \"Travel 旅行\", 1 pictures"), std::string::npos);
-}
-
-class SlowUploadTest : public TesselUploadTest {
- protected:
-  SlowUploadTest() : TesselUploadTest(WithArgs({"--fault", "/interface/pic_upload.php:latency_ms=4000"})) {}
-};
-
-TEST_F(SlowUploadTest, CtrlCCancelsTheTransferInFlight) {
-  UploadProcess process(Args(
-      {"--json", "-a", "我的相册", (kSamples / "meadow.jpg").string(), (kSamples / "sky.png").string()}));
-  ASSERT_TRUE(process.WaitForOutput(R"x("event":"start")x")) << process.Out() << process.Err();
-  process.Signal(SIGINT);
-  // Well before the slow answer would have let the batch go on.
-  EXPECT_EQ(process.Finish(std::chrono::seconds(30)), 1) << process.Out() << process.Err();
-  EXPECT_NE(process.Out().find(R"x({"event":"cancelled"})x"), std::string::npos) << process.Out();
-  EXPECT_EQ(process.Out().find(R"x("event":"summary")x"), std::string::npos);
-  // The second picture never starts. The first may still finish: a cancel
-  // that comes after its last byte has gone out lets the upload end.
-  EXPECT_EQ(process.Out().find(R"x("number":2)x"), std::string::npos) << process.Out();
-  EXPECT_EQ(Count(Inventory(), "picture "), Count(Inventory(), "\"meadow\""));
-  EXPECT_EQ(Inventory().find("\"sky\""), std::string::npos);
-}
-
-TEST_F(TesselUploadTest, JsonEventsOneObjectPerLine) {
-  fs::path folder = dir_ / "json";
-  fs::create_directories(folder);
-  fs::copy_file(kSamples / "leaf.gif", folder / "a.gif");
-  std::ofstream(folder / "b.png", std::ios::binary) << "broken";
-  std::vector<std::string> args = Args({"--json", "-a", "我的相册", "-t", "x", folder.string()});
-  UploadResult run = RunUpload(args);
+TEST_F(TesselUploadTest, JsonModeWritesOnlyEventsWithCodesBytesIdsAndTimes) {
+  fs::path folder = SampleFolder({"leaf.gif"}, {{"b.png", "\x89PNG broken"}});
+  UploadResult run = RunUpload(Args({"--json", "-a", "我的相册", "-t", "x", folder.string()}));
   EXPECT_EQ(run.status, 1) << run.out << run.err;
   std::vector<std::string> events;
   std::istringstream lines(run.out);
-  std::regex object(R"x(^\{"event":"([a-z]+)".*\}$)x");
+  std::regex object(R"x(^\{"event":"([a-z_]+)","time":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z".*\}$)x");
   for (std::string line; std::getline(lines, line);) {
     std::smatch match;
     ASSERT_TRUE(std::regex_match(line, match, object)) << line;
     if (match[1] != "progress") events.push_back(match[1]);
   }
-  EXPECT_EQ(events, (std::vector<std::string>{"login", "album", "start", "done", "start", "failed", "quota",
-                                              "summary"}));
-  EXPECT_NE(run.out.find(R"x("event":"failed","path":")x" + (folder / "b.png").string() +
-                         R"x(","name":"b","reason":"无法访问文件(可能是源文件已损坏)")x"),
-            std::string::npos)
+  EXPECT_EQ(events, (std::vector<std::string>{"login", "album", "failed", "prepared", "start", "done",
+                                              "receipt", "quota", "summary"}));
+  EXPECT_TRUE(Has(
+      run.out,
+      R"("path":")" + (folder / "b.png").string() +
+          R"x(","name":"b","code":"unreadable","http_status":0,"reason":"无法访问文件(可能是源文件已损坏)")x"))
       << run.out;
-  EXPECT_NE(run.out.find(R"x("pictures":2,"succeeded":1,"failed":1)x"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find(R"x("text":"上传成功1个文件，失败1个文件。")x"), std::string::npos) << run.out;
+  EXPECT_TRUE(Has(run.out, R"("bytes":972,"picture_id":"1")")) << run.out;
+  EXPECT_TRUE(Has(run.out, R"("sent":1,"skipped":0,"failed":1,"sent_bytes":972,)")) << run.out;
+  EXPECT_TRUE(Has(run.out, R"("text":"上传成功1个文件，失败1个文件。")")) << run.out;
+  EXPECT_EQ(run.err, "");
 }
 
 TEST_F(TesselUploadTest, AFullAlbumAsksAndWithoutATerminalOnlyYesGoesOn) {
@@ -197,44 +173,20 @@ TEST_F(TesselUploadTest, AFullAlbumAsksAndWithoutATerminalOnlyYesGoesOn) {
   create.insert(create.end(), three.begin(), three.end());
   UploadResult refused = RunUpload(create);
   EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.err.find("相册还允许上传2张照片"), std::string::npos) << refused.err;
-  EXPECT_NE(refused.err.find("--yes"), std::string::npos);
+  EXPECT_TRUE(Has(refused.err, "相册还允许上传2张照片")) << refused.err;
+  EXPECT_TRUE(Has(refused.err, "--yes"));
 
-  std::vector<std::string> again = Args({"-a", "小相册", "--yes"}, "small", "pw");
+  std::vector<std::string> again = Args({"-a", "小相册", "-y"}, "small", "pw");
   again.insert(again.end(), three.begin(), three.end());
   UploadResult trimmed = RunUpload(again);
   EXPECT_EQ(trimmed.status, 0) << trimmed.out << trimmed.err;
-  EXPECT_NE(trimmed.out.find("[2/2]"), std::string::npos);
-  EXPECT_NE(Inventory().find("\"小相册\", 2 pictures"), std::string::npos);
+  EXPECT_TRUE(Has(trimmed.out, "[2/2]"));
+  EXPECT_TRUE(Has(Inventory(), "\"小相册\", 2 pictures"));
 
+  // The history skips the two sent; the third meets a full album.
   UploadResult full = RunUpload(again);
   EXPECT_EQ(full.status, 2);
-  EXPECT_NE(full.err.find("本相册已经达到最大照片数目，不能继续上传！"), std::string::npos) << full.err;
-}
-
-TEST_F(TesselUploadTest, OnATerminalTheQuestionIsAskedAndTheLineIsLive) {
-  if (!fs::exists(uploadtest::kScriptProgram)) GTEST_SKIP() << "script(1) is not installed";
-  ASSERT_TRUE(service_.AddUser("one", "pw", {"--max-photo", "1"}));
-  std::vector<std::string> args{"--service",
-                                service_.base_url(),
-                                "-u",
-                                "one",
-                                "-p",
-                                "pw",
-                                "--create-album",
-                                "一张",
-                                (kSamples / "leaf.gif").string(),
-                                (kSamples / "sky.png").string()};
-  UploadProcess declined(args, "n\n", /*onTerminal=*/true);
-  EXPECT_EQ(declined.Finish(), 2) << declined.Out();
-  EXPECT_NE(declined.Out().find("相册还允许上传1张照片"), std::string::npos) << declined.Out();
-
-  args[6] = "--album";
-  UploadProcess agreed(args, "y\n", /*onTerminal=*/true);
-  EXPECT_EQ(agreed.Finish(), 0) << agreed.Out();
-  // The live line is rewritten in place.
-  EXPECT_NE(agreed.Out().find("\r\033[K[1/1] leaf"), std::string::npos) << agreed.Out();
-  EXPECT_NE(Inventory().find("\"一张\", 1 pictures"), std::string::npos);
+  EXPECT_TRUE(Has(full.err, "本相册已经达到最大照片数目，不能继续上传！")) << full.err;
 }
 
 TEST_F(TesselUploadTest, TagsAreSplitAndLimitedBeforeAnyAlbumIsMade) {
@@ -249,41 +201,44 @@ TEST_F(TesselUploadTest, TagsAreSplitAndLimitedBeforeAnyAlbumIsMade) {
     UploadResult run =
         RunUpload(Args({"--create-album", "不该出现", "-t", c.tags, (kSamples / "leaf.gif").string()}));
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find(c.text), std::string::npos) << run.err;
+    EXPECT_TRUE(Has(run.err, c.text)) << run.err;
   }
-  EXPECT_EQ(Inventory().find("不该出现"), std::string::npos);
+  EXPECT_FALSE(Has(Inventory(), "不该出现"));
 }
 
-TEST_F(TesselUploadTest, RememberedCredentialsLogInWithoutOptions) {
+TEST_F(TesselUploadTest, RememberedCredentialsLogInWithoutOptionsUntilForgotten) {
   std::vector<std::string> bare{"--lines", "--service", service_.base_url(), "--list-albums"};
   UploadResult before = RunUpload(bare);
   EXPECT_EQ(before.status, 2);
-  EXPECT_NE(before.err.find("请填写登录名"), std::string::npos) << before.err;
+  EXPECT_TRUE(Has(before.err, "请填写登录名")) << before.err;
 
   std::vector<std::string> fromStdin{"--lines", "--service",        service_.base_url(), "-u",
                                      "demo",    "--password-stdin", "--list-albums"};
   EXPECT_EQ(RunUpload(fromStdin, "demo\n").status, 0);
   EXPECT_EQ(RunUpload(fromStdin, "").status, 2);
 
-  std::vector<std::string> remember = Args({"--remember", "--list-albums"});
-  ASSERT_EQ(RunUpload(remember).status, 0);
+  ASSERT_EQ(RunUpload(Args({"--remember", "--list-albums"})).status, 0);
   UploadResult after = RunUpload(bare);
   EXPECT_EQ(after.status, 0) << after.err;
-  EXPECT_NE(after.out.find("1\t我的相册"), std::string::npos) << after.out;
+  // The album list alone is on standard output, ready for a pipe.
+  EXPECT_EQ(after.out, "2\tTravel 旅行\n1\t我的相册\n");
+  EXPECT_TRUE(Has(after.err, "Logged in as 演示用户 (demo)"));
+
+  EXPECT_EQ(RunUpload({"--forget"}).status, 0);
+  UploadResult forgotten = RunUpload(bare);
+  EXPECT_EQ(forgotten.status, 2);
+  EXPECT_TRUE(Has(forgotten.err, "请填写密码")) << forgotten.err;
 }
 
-TEST_F(TesselUploadTest, KeepOriginalUploadsUnchangedAndSkipsWhatItCannot) {
+TEST_F(TesselUploadTest, KeepOriginalUploadsUnchangedAndNamesWhatItCannot) {
   UploadResult run = RunUpload(Args({"--keep-original", "-a", "我的相册", (kSamples / "sunset.jpg").string(),
-                                     (kSamples / "tiles.bmp").string(), (dir_ / "missing.jpg").string()}));
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_NE(run.err.find("skipped " + (kSamples / "tiles.bmp").string() + ": with --keep-original only"),
-            std::string::npos)
-      << run.err;
-  EXPECT_NE(run.err.find("skipped " + (dir_ / "missing.jpg").string() + ": no such file"), std::string::npos);
+                                     (kSamples / "tiles.bmp").string()}));
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_TRUE(Has(run.err, (kSamples / "tiles.bmp").string() + ": with --keep-original only")) << run.err;
   std::string inventory = Inventory();
   // 1200 x 800 pixels and 144,298 bytes as on disk, not shrunk to 900 pixels.
-  EXPECT_NE(inventory.find("\"sunset\" image/jpeg " + std::to_string(fs::file_size(kSamples / "sunset.jpg"))),
-            std::string::npos)
+  EXPECT_TRUE(
+      Has(inventory, "\"sunset\" image/jpeg " + std::to_string(fs::file_size(kSamples / "sunset.jpg"))))
       << inventory;
   EXPECT_EQ(Count(inventory, "picture "), 1u);
 }
@@ -295,26 +250,90 @@ TEST_F(TesselUploadTest, FullSizeUploadsMustFitTheRemainingSpace) {
   args.insert(args.begin(), "--keep-original");
   UploadResult full = RunUpload(args);
   EXPECT_EQ(full.status, 2);
-  EXPECT_NE(full.err.find("超过了相册剩余空间100.00 KB"), std::string::npos) << full.err;
-  // Converted, the picture is small enough and the space is not checked.
+  EXPECT_TRUE(Has(full.err, "超过了相册剩余空间100.00 KB")) << full.err;
+  // Converted, the picture is small enough.
   args.erase(args.begin());
   EXPECT_EQ(RunUpload(args).status, 0);
 }
 
-TEST_F(TesselUploadTest, UsageErrors) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"},
-      {"-a", "x"},                                     // no pictures
-      {(kSamples / "leaf.gif").string()},              // no album
-      {"-a", "x", "--album-id", "1", "p.jpg"},         // two albums
-      {"--album-password", "pw", "-a", "x", "p.jpg"},  // belongs to --create-album
-      {"--service", "ftp://127.0.0.1:1", "-a", "x", "p.jpg"},
+TEST_F(TesselUploadTest, TheRealSizeAfterConversionIsCheckedAgainstTheQuotaBeforeAnythingIsSent) {
+  // sunset.jpg goes up as about 50 KB, meadow.jpg as about 110 KB.
+  ASSERT_TRUE(service_.AddUser("tight", "pw", {"--leave-kb", "100"}));
+  UploadResult run = RunUpload(
+      Args({"--create-album", "紧", (kSamples / "sunset.jpg").string(), (kSamples / "meadow.jpg").string()},
+           "tight", "pw"));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Has(run.err, "these pictures would not fit:\n  " + (kSamples / "meadow.jpg").string()))
+      << run.err;
+  EXPECT_FALSE(Has(run.err, "  " + (kSamples / "sunset.jpg").string())) << run.err;
+  EXPECT_FALSE(Has(RequestLog(), "pic_upload.php"));
+  // Nothing was made either: the check comes before the new album.
+  EXPECT_FALSE(Has(Inventory(), "紧")) << Inventory();
+}
+
+TEST_F(TesselUploadTest, DryRunPreparesAndTellsButSendsNothing) {
+  fs::path folder = SampleFolder({"leaf.gif", "sunset.jpg", "tiles.bmp"});
+  UploadResult run = RunUpload(Args({"-n", "--create-album", "试一试", folder.string()}));
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  struct Case {
+    std::string line;
   };
-  for (const std::vector<std::string>& args : cases) {
+  const Case cases[] = {
+      {(folder / "leaf.gif").string() + " \"leaf\": image/gif 972 B -> image/gif 972 B (as it is)"},
+      {(folder / "sunset.jpg").string() + " \"sunset\": image/jpeg 140.91 KB -> image/jpeg"},
+      {(folder / "tiles.bmp").string() + " \"tiles\": image/bmp"},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(Has(run.out, c.line)) << c.line << "\n" << run.out;
+  EXPECT_EQ(Count(run.out, "(converted)"), 2u) << run.out;
+  std::string log = RequestLog();
+  EXPECT_TRUE(Has(log, "client_login.php")) << log;
+  for (const char* sent : {"pic_upload.php", "upload_receive.php", "client_create_ctg.php"})
+    EXPECT_FALSE(Has(log, sent)) << sent << "\n" << log;
+  EXPECT_FALSE(Has(Inventory(), "试一试"));
+}
+
+TEST_F(TesselUploadTest, UsageErrorsAreOneLineWithAHint) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"-Z"}, "unknown option -Z"},
+      {{"-a"}, "-a needs a value"},
+      {{"--retry", "many", "-a", "x", "p.jpg"}, "--retry needs a number"},
+      {{"-a", "x"}, "no pictures given"},
+      {{(kSamples / "leaf.gif").string()}, "choose an album"},
+      {{"-a", "x", "--album-id", "1", "p.jpg"}, "choose one of"},
+      {{"--album-password", "pw", "-a", "x", "p.jpg"}, "belong to --create-album"},
+      {{"--service", "ftp://127.0.0.1:1", "-a", "x", "p.jpg"}, "http:// or https://"},
+  };
+  for (const auto& [args, text] : cases) {
     UploadResult run = RunUpload(args);
     EXPECT_EQ(run.status, 2) << args[0];
-    EXPECT_NE(run.err.find("usage: tessel-upload"), std::string::npos) << args[0];
+    EXPECT_EQ(Count(run.err, "\n"), 1u) << run.err;
+    EXPECT_TRUE(Has(run.err, text)) << run.err;
+    EXPECT_TRUE(Has(run.err, "(see tessel-upload --help)")) << run.err;
   }
 }
 
+TEST_F(TesselUploadTest, CombinedShortOptionsAndTheSettingsFile) {
+  fs::create_directories(dir_ / "config/JQMarlin");
+  std::ofstream(dir_ / "config/JQMarlin/tessel-upload.conf")
+      << "# the uploader's defaults\nservice = " << service_.base_url()
+      << "\nalbum = Travel 旅行\ntags = 默认\n";
+  UploadResult fromFile = RunUpload({"-qyu", "demo", "-pdemo", (kSamples / "leaf.gif").string()});
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  EXPECT_TRUE(Has(Inventory(), "album 2 \"Travel 旅行\", 1 pictures")) << Inventory();
+  EXPECT_TRUE(Has(Inventory(), "tags [默认]"));
+  // The command line wins.
+  UploadResult overridden = RunUpload(
+      {"-u", "demo", "-p", "demo", "-a", "我的相册", "-t", "命令行", (kSamples / "sky.png").string()});
+  ASSERT_EQ(overridden.status, 0) << overridden.err;
+  EXPECT_TRUE(Has(Inventory(), "\"sky\" image/png")) << Inventory();
+  EXPECT_TRUE(Has(Inventory(), "album 1 \"我的相册\", 1 pictures"));
+
+  std::ofstream(dir_ / "config/JQMarlin/tessel-upload.conf") << "retries = lots\n";
+  UploadResult bad = RunUpload({"--list-albums"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_TRUE(Has(bad.err, "tessel-upload.conf:1: bad setting \"retries = lots\"")) << bad.err;
+}
+
 }  // namespace
+}  // namespace uploadtest

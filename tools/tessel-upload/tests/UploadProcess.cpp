@@ -26,19 +26,19 @@ std::string ShellQuoted(const std::string& arg) {
 }
 
 // The whole command line: the program and its arguments, or script(1) running them.
-std::vector<std::string> CommandLine(const std::vector<std::string>& args, bool onTerminal) {
+std::vector<std::string> CommandLine(const std::vector<std::string>& args, bool onTerminal, int columns) {
   std::vector<std::string> all{TESSEL_UPLOAD_BINARY};
   all.insert(all.end(), args.begin(), args.end());
   if (!onTerminal) return all;
-  std::string command;
+  std::string command = columns > 0 ? "stty cols " + std::to_string(columns) + " rows 24; exec" : "";
   for (const std::string& arg : all) command += (command.empty() ? "" : " ") + ShellQuoted(arg);
   return {kScriptProgram, "-qefc", command, "/dev/null"};
 }
 
 }  // namespace
 
-UploadProcess::UploadProcess(const std::vector<std::string>& args, const std::string& input,
-                             bool onTerminal) {
+UploadProcess::UploadProcess(const std::vector<std::string>& args, const std::string& input, bool onTerminal,
+                             int columns, bool keepInputOpen) {
   int in[2], out[2], err[2];
   MakePipe(in);
   MakePipe(out);
@@ -48,7 +48,7 @@ UploadProcess::UploadProcess(const std::vector<std::string>& args, const std::st
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  std::vector<std::string> all = CommandLine(args, onTerminal);
+  std::vector<std::string> all = CommandLine(args, onTerminal, columns);
   std::vector<char*> argv;
   for (std::string& arg : all) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -61,7 +61,11 @@ UploadProcess::UploadProcess(const std::vector<std::string>& args, const std::st
   // The input is small; it fits into the pipe at once.
   ssize_t written = write(in[1], input.data(), input.size());
   (void)written;
-  close(in[1]);
+  if (keepInputOpen) {
+    inFd_ = in[1];
+  } else {
+    close(in[1]);
+  }
   outFd_ = out[0];
   errFd_ = err[0];
 }
@@ -71,6 +75,7 @@ UploadProcess::~UploadProcess() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  if (inFd_ >= 0) close(inFd_);
   if (outFd_ >= 0) close(outFd_);
   if (errFd_ >= 0) close(errFd_);
 }
@@ -102,6 +107,12 @@ bool UploadProcess::WaitForOutput(const std::string& text, std::chrono::millisec
       return out_.find(text) != std::string::npos;
   }
   return true;
+}
+
+void UploadProcess::WriteInput(const std::string& text) {
+  if (inFd_ < 0) return;
+  ssize_t written = write(inFd_, text.data(), text.size());
+  (void)written;
 }
 
 void UploadProcess::Signal(int signal) {

@@ -16,9 +16,10 @@ class UploadProcess {
  public:
   // Starts the program with these arguments (the program path comes first by
   // itself); with `onTerminal` it runs on a pseudo-terminal of script(1), so
-  // that it sees a terminal on every standard stream.
+  // that it sees a terminal on every standard stream, `columns` wide when given.
+  // With `keepInputOpen`, standard input stays open for WriteInput.
   explicit UploadProcess(const std::vector<std::string>& args, const std::string& input = "",
-                         bool onTerminal = false);
+                         bool onTerminal = false, int columns = 0, bool keepInputOpen = false);
   ~UploadProcess();
   UploadProcess(const UploadProcess&) = delete;
   UploadProcess& operator=(const UploadProcess&) = delete;
@@ -26,6 +27,8 @@ class UploadProcess {
   // Collects output until standard output holds `text`; false at the end of
   // the output or after the time limit.
   bool WaitForOutput(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(30));
+  // Writes more to the program's standard input (kept open by the constructor).
+  void WriteInput(const std::string& text);
   // Sends a signal to the program.
   void Signal(int signal);
   // Collects the rest of the output and returns the exit status (-1 killed by a signal, -2 timed out).
@@ -41,6 +44,7 @@ class UploadProcess {
   pid_t pid_ = -1;
   int outFd_ = -1;
   int errFd_ = -1;
+  int inFd_ = -1;
   std::string out_;
   std::string err_;
 };
