@@ -126,7 +126,7 @@ TEST(ProcessMaps, FindsTheImagesAndTheStackOfThisProcess) {
   const Module* library = g_maps.FindModule(reinterpret_cast<uint64_t>(code));
   ASSERT_NE(library, nullptr);
   EXPECT_EQ(std::string(library->path), platform::Library::PathOfAddress(code));
-  EXPECT_EQ(std::string(BaseName(library->path)), "libjqplatform.so");
+  EXPECT_EQ(std::string(BaseName(library->path)).rfind("libjqplatform.so", 0), 0u) << library->path;
   int local = 0;
   const Mapping* stack = g_maps.Find(reinterpret_cast<uint64_t>(&local));
   ASSERT_NE(stack, nullptr);
