@@ -134,15 +134,19 @@ bool CImageItem::MakeThumbnail() {
   if (type == kImageUnknown) return false;
   if (LoadCachedThumbnail()) return true;
 
-  Picture picture;
-  if (!picture.LoadFromFile(source, type)) return false;
-  sourceWidth_ = picture.Width();
-  sourceHeight_ = picture.Height();
-  FreeThumbnail();
-  int width = 0, height = 0;
-  FitIntoBox(picture.Width(), picture.Height(), kThumbnailArea, &width, &height);
+  // Decoded straight onto the canvas: large JPEG photographs are reduced in
+  // the decoder first, and never more than two rows of the full picture are held.
   auto thumbnail = std::make_shared<Picture>(type);
-  if (!picture.ShrinkOntoCanvas(width, height, CanvasColour{255, 255, 255}, thumbnail.get())) return false;
+  int sourceWidth = 0, sourceHeight = 0;
+  auto fit = [](int width, int height, int& canvasWidth, int& canvasHeight) {
+    FitIntoBox(width, height, kThumbnailArea, &canvasWidth, &canvasHeight);
+  };
+  if (!thumbnail->LoadOntoCanvas(source, type, fit, CanvasColour{255, 255, 255}, &sourceWidth, &sourceHeight)) {
+    return false;
+  }
+  sourceWidth_ = sourceWidth;
+  sourceHeight_ = sourceHeight;
+  FreeThumbnail();
   thumbnail->SetType(type);
   SetThumbnail(std::move(thumbnail));
   // A thumbnail that cannot be cached is still shown.
