@@ -193,6 +193,10 @@ bool HttpRequestObject::Configure(uint64_t total) {
   } else {
     curl_easy_setopt(easy_, CURLOPT_POST, 1L);
     curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(total));
+    // NOTE: a proxy may close a kept connection after its answer without
+    // saying so; a body that streams in steps cannot be sent a second time, so
+    // a request with a body through a proxy takes a fresh connection.
+    if (!proxy.empty() && total > 0) curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy_, CURLOPT_READFUNCTION, &HttpRequestObject::OnRead);
     curl_easy_setopt(easy_, CURLOPT_READDATA, this);
     if (verb_ != "POST") curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, verb_.c_str());

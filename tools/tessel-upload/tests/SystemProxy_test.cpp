@@ -66,14 +66,12 @@ TEST(SystemProxyTest, EveryRequestOfABatchPassesTheConfiguredProxy) {
   env.ClearProxyVariables();
   env.Set("http_proxy", "http://" + proxy.Address());
 
-  // FIXME: one picture. The HTTP client keeps connections alive; tinyproxy
-  // closes each one after its answer, and a POST that curl starts on such a
-  // closed connection fails ("Broken pipe") instead of being sent again, so a
-  // second picture's registration fails now and then.
+  // The whole folder: tinyproxy closes each connection after its answer, so
+  // every upload and registration must go out on a fresh one.
   fs::path samples = TESSEL_SAMPLES_DIR;
   uploadtest::UploadResult run = uploadtest::RunUpload(
       {"--lines", "--service", service.base_url(), "-u", "demo", "-p", "demo", "-a", "我的相册", "-t", "花",
-       (samples / "leaf.gif").string()});
+       samples.string()});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
 
   std::vector<std::string> answered = ServiceRequests(service.data_dir() / "requests.log");
