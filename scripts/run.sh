@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The main job. Installs what is missing, builds, and runs what exists so far:
-# for now a short demonstration of the shared utilities and tools (the full
-# upload against the reference album service comes with the command-line
-# uploader).
+# The main job. Installs what is missing, builds, and runs the demonstration
+# (scripts/demo.sh): the reference album service with its demonstration
+# account, and the bundled sample pictures uploaded by tessel-upload into a
+# new album with tags.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
