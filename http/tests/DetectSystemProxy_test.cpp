@@ -17,12 +17,10 @@ namespace {
 
 using testserver::ScopedEnvironment;
 
-TEST(DetectSystemProxyTest, ManualProxyIsOneNoneIsZeroAndFailureMinusOne) {
-  testsupport::TempDir dir;
+TEST(DetectSystemProxyTest, ManualProxyIsOneNoneIsZero) {
   ScopedEnvironment env;
   env.ClearProxyVariables();
-  // No desktop settings program: nothing configured.
-  env.Set("PATH", (dir / "nothing").string());
+  // The test home holds no desktop settings: nothing configured.
   std::string server = "untouched", bypass = "untouched";
   EXPECT_EQ(DetectSystemProxy(&server, &bypass), 0);
   EXPECT_EQ(server, "untouched");
@@ -32,16 +30,6 @@ TEST(DetectSystemProxyTest, ManualProxyIsOneNoneIsZeroAndFailureMinusOne) {
   EXPECT_EQ(DetectSystemProxy(&server, &bypass), 1);
   EXPECT_EQ(server, "http=127.0.0.1:3128");
   EXPECT_EQ(bypass, "intranet");
-
-  // A desktop settings program that cannot answer: -1, outputs untouched.
-  env.ClearProxyVariables();
-  std::filesystem::create_directories(dir / "broken");
-  dir.WriteFile("broken/gsettings", "#!/bin/sh\nexit 3\n");
-  std::filesystem::permissions(dir / "broken/gsettings", std::filesystem::perms::owner_all);
-  env.Set("PATH", (dir / "broken").string());
-  server = bypass = "untouched";
-  EXPECT_EQ(DetectSystemProxy(&server, &bypass), -1);
-  EXPECT_EQ(server, "untouched");
 }
 
 // Uploads and GET requests always use the system's settings: through the

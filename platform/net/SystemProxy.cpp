@@ -1,14 +1,12 @@
 #include "platform/net/SystemProxy.h"
 
-#include <stdio.h>
+#include <gio/gio.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <sstream>
+#include <string>
 #include <vector>
 
 namespace platform::net {
@@ -61,108 +59,63 @@ bool FromEnvironment(ProxyConfiguration* config) {
   return true;
 }
 
-std::string FindOnPath(const char* program) {
-  const char* path = getenv("PATH");
-  std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (dir.empty()) continue;
-    std::string candidate = dir + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::string();
-}
+// The desktop's proxy settings (GNOME keeps them in GSettings), read through
+// GIO in-process: no program is started, and without the schema (no desktop
+// settings installed) the answer is "direct".
+struct DesktopProxySettings {
+  std::string mode, autoconfigUrl, ignoreHosts;
+  std::string httpHost, httpsHost;
+  int httpPort = 0, httpsPort = 0;
+};
 
-// The text between the first pair of single quotes; "" when there is none.
-std::string Quoted(const std::string& text) {
-  size_t open = text.find('\'');
-  if (open == std::string::npos) return std::string();
-  size_t close = text.find('\'', open + 1);
-  return close == std::string::npos ? std::string() : text.substr(open + 1, close - open - 1);
-}
-
-// "['localhost', '127.0.0.0/8']" becomes "localhost;127.0.0.0/8".
-std::string QuotedList(const std::string& text) {
-  std::string out;
-  size_t pos = 0;
-  while ((pos = text.find('\'', pos)) != std::string::npos) {
-    size_t close = text.find('\'', pos + 1);
-    if (close == std::string::npos) break;
-    if (!out.empty()) out += ';';
-    out += text.substr(pos + 1, close - pos - 1);
-    pos = close + 1;
-  }
+std::string StringSetting(GSettings* settings, const char* key) {
+  gchar* value = g_settings_get_string(settings, key);
+  std::string out = value ? value : "";
+  g_free(value);
   return out;
 }
 
-// Parses the lines of "gsettings list-recursively org.gnome.system.proxy".
-void ParseDesktopSettings(const std::string& output, ProxyConfiguration* config) {
-  std::string mode, httpHost, httpPort, httpsHost, httpsPort, ignore, autoUrl;
-  std::stringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::stringstream words(line);
-    std::string schema, key, value;
-    words >> schema >> key;
-    std::getline(words, value);
-    if (schema == "org.gnome.system.proxy" && key == "mode") mode = Quoted(value);
-    if (schema == "org.gnome.system.proxy" && key == "ignore-hosts") ignore = QuotedList(value);
-    if (schema == "org.gnome.system.proxy" && key == "autoconfig-url") autoUrl = Quoted(value);
-    if (schema == "org.gnome.system.proxy.http" && key == "host") httpHost = Quoted(value);
-    if (schema == "org.gnome.system.proxy.http" && key == "port")
-      httpPort = value.substr(value.find_first_not_of(' '));
-    if (schema == "org.gnome.system.proxy.https" && key == "host") httpsHost = Quoted(value);
-    if (schema == "org.gnome.system.proxy.https" && key == "port")
-      httpsPort = value.substr(value.find_first_not_of(' '));
+bool ReadDesktopSettings(DesktopProxySettings* out) {
+  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, "org.gnome.system.proxy", TRUE) : nullptr;
+  if (schema == nullptr) return false;
+  GSettings* proxy = g_settings_new_full(schema, nullptr, nullptr);
+  g_settings_schema_unref(schema);
+  out->mode = StringSetting(proxy, "mode");
+  out->autoconfigUrl = StringSetting(proxy, "autoconfig-url");
+  gchar** ignore = g_settings_get_strv(proxy, "ignore-hosts");
+  for (gchar** entry = ignore; entry && *entry; ++entry) {
+    if (!out->ignoreHosts.empty()) out->ignoreHosts += ';';
+    out->ignoreHosts += *entry;
   }
-  config->flags = PROXY_TYPE_DIRECT;
-  if (mode == "auto") config->flags |= autoUrl.empty() ? PROXY_TYPE_AUTO_DETECT : PROXY_TYPE_AUTO_PROXY_URL;
-  if (mode != "manual") return;
-  auto server = [](const std::string& host, const std::string& port) {
-    return host.empty() ? std::string() : host + ":" + (port.empty() || port == "0" ? "8080" : port);
-  };
-  FillServers(config, server(httpHost, httpPort), server(httpsHost, httpsPort));
-  config->proxyBypass = ignore;
-}
-
-// Runs gsettings; false when it cannot be run or fails for another reason than
-// a missing schema (which simply means the desktop keeps no proxy settings).
-bool FromDesktop(const std::string& program, ProxyConfiguration* config) {
-  if (program.find('\'') != std::string::npos) return false;
-  std::string command = "'" + program + "' list-recursively org.gnome.system.proxy 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return false;
-  std::string output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0 && output.size() < 65536) output.append(buffer, n);
-  int status = pclose(pipe);
-  *config = ProxyConfiguration();
-  if (output.find("No such schema") != std::string::npos) return true;
-  if (status != 0) return false;
-  ParseDesktopSettings(output, config);
+  g_strfreev(ignore);
+  const struct {
+    const char* child;
+    std::string* host;
+    int* port;
+  } schemes[] = {{"http", &out->httpHost, &out->httpPort}, {"https", &out->httpsHost, &out->httpsPort}};
+  for (const auto& scheme : schemes) {
+    GSettings* child = g_settings_get_child(proxy, scheme.child);
+    *scheme.host = StringSetting(child, "host");
+    *scheme.port = g_settings_get_int(child, "port");
+    g_object_unref(child);
+  }
+  g_object_unref(proxy);
   return true;
 }
 
-struct DesktopCache {
-  std::mutex lock;
-  std::string program;
-  std::chrono::steady_clock::time_point when;
-  bool ok = false;
-  ProxyConfiguration config;
-};
-
-bool CachedFromDesktop(const std::string& program, ProxyConfiguration* config) {
-  static DesktopCache cache;
-  std::lock_guard<std::mutex> guard(cache.lock);
-  auto now = std::chrono::steady_clock::now();
-  if (cache.program != program || now - cache.when > std::chrono::seconds(5)) {
-    cache.ok = FromDesktop(program, &cache.config);
-    cache.program = program;
-    cache.when = now;
+void FromDesktop(const DesktopProxySettings& desktop, ProxyConfiguration* config) {
+  *config = ProxyConfiguration();
+  config->flags = PROXY_TYPE_DIRECT;
+  if (desktop.mode == "auto") {
+    config->flags |= desktop.autoconfigUrl.empty() ? PROXY_TYPE_AUTO_DETECT : PROXY_TYPE_AUTO_PROXY_URL;
   }
-  if (cache.ok) *config = cache.config;
-  return cache.ok;
+  if (desktop.mode != "manual") return;
+  auto server = [](const std::string& host, int port) {
+    return host.empty() ? std::string() : host + ":" + std::to_string(port == 0 ? 8080 : port);
+  };
+  FillServers(config, server(desktop.httpHost, desktop.httpPort), server(desktop.httpsHost, desktop.httpsPort));
+  config->proxyBypass = desktop.ignoreHosts;
 }
 
 std::vector<std::string> SplitList(const std::string& list) {
@@ -207,8 +160,8 @@ bool MatchesNetwork(const std::string& host, const std::string& entry) {
 bool QueryProxyConfiguration(ProxyConfiguration* out) {
   ProxyConfiguration config;
   if (!FromEnvironment(&config)) {
-    std::string program = FindOnPath("gsettings");
-    if (!program.empty() && !CachedFromDesktop(program, &config)) return false;
+    DesktopProxySettings desktop;
+    if (ReadDesktopSettings(&desktop)) FromDesktop(desktop, &config);
   }
   *out = config;
   return true;

@@ -28,9 +28,8 @@ struct ProxyConfiguration {
 
 // Reads the configuration: the variables http_proxy, https_proxy and no_proxy
 // (lower case first, then upper case) when any proxy variable is set, else the
-// GNOME proxy settings when gsettings exists, else "direct". Returns false only
-// when gsettings exists but cannot answer. The desktop's answer is cached for a
-// few seconds, because every preconfigured session asks.
+// GNOME proxy settings read in-process through GIO (no program is started),
+// else "direct". Always true: a desktop without those settings is "direct".
 bool QueryProxyConfiguration(ProxyConfiguration* out);
 
 // True when host matches an entry of a bypass list (entries separated by ',',

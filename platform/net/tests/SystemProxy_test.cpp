@@ -1,14 +1,16 @@
 // The system's proxy configuration: environment variables, the desktop's
-// settings through gsettings (a stand-in script here), bypass lists.
+// settings read through GIO (here from GSettings' in-memory store, which this
+// test program selects before anything reads settings), bypass lists.
 #include "platform/net/SystemProxy.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/http-testserver/ScopedEnvironment.h"
-#include "tools/testsupport/TempDir.h"
 
 namespace platform::net {
 namespace {
@@ -63,62 +65,85 @@ TEST(SystemProxyTest, EnvironmentVariablesNameAManualProxy) {
   EXPECT_EQ(config.proxyServer, "10.0.0.1:3128");
 }
 
-// A folder holding a stand-in gsettings that prints output and exits with status.
-std::string FakeGsettings(const testsupport::TempDir& dir, const std::string& name, const std::string& output,
-                          int status) {
-  std::filesystem::path folder = dir / name;
-  std::filesystem::create_directories(folder);
-  std::string script = "#!/bin/sh\nPATH=/usr/bin:/bin\ncat <<'END'\n" + output + "\nEND\nexit " +
-                       std::to_string(status) + "\n";
-  std::filesystem::path program = folder / "gsettings";
-  FILE* out = fopen(program.c_str(), "w");
-  fputs(script.c_str(), out);
-  fclose(out);
-  chmod(program.c_str(), 0755);
-  return folder.string();
+// The desktop settings of this program live in memory, never in the real
+// (or the test home's) settings database.
+class MemorySettingsEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { setenv("GSETTINGS_BACKEND", "memory", 1); }
+};
+::testing::Environment* const kMemorySettings = ::testing::AddGlobalTestEnvironment(new MemorySettingsEnvironment);
+
+struct DesktopProxy {
+  const char* mode;
+  const char* autoconfigUrl;
+  std::vector<const char*> ignore;
+  const char* httpHost;
+  int httpPort;
+  const char* httpsHost;
+  int httpsPort;
+};
+
+// Writes the desktop's proxy settings; false when the schema is not installed.
+bool SetDesktopProxy(const DesktopProxy& desktop) {
+  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, "org.gnome.system.proxy", TRUE) : nullptr;
+  if (!schema) return false;
+  g_settings_schema_unref(schema);
+  GSettings* proxy = g_settings_new("org.gnome.system.proxy");
+  g_settings_set_string(proxy, "mode", desktop.mode);
+  g_settings_set_string(proxy, "autoconfig-url", desktop.autoconfigUrl);
+  std::vector<const char*> ignore = desktop.ignore;
+  ignore.push_back(nullptr);
+  g_settings_set_strv(proxy, "ignore-hosts", ignore.data());
+  const struct {
+    const char* child;
+    const char* host;
+    int port;
+  } schemes[] = {{"http", desktop.httpHost, desktop.httpPort}, {"https", desktop.httpsHost, desktop.httpsPort}};
+  for (const auto& scheme : schemes) {
+    GSettings* child = g_settings_get_child(proxy, scheme.child);
+    g_settings_set_string(child, "host", scheme.host);
+    g_settings_set_int(child, "port", scheme.port);
+    g_object_unref(child);
+  }
+  g_settings_sync();
+  g_object_unref(proxy);
+  return true;
 }
 
 TEST(SystemProxyTest, DesktopSettingsWhenNoVariableIsSet) {
-  testsupport::TempDir dir;
-  const std::string manual =
-      "org.gnome.system.proxy mode 'manual'\n"
-      "org.gnome.system.proxy ignore-hosts ['localhost', '127.0.0.0/8']\n"
-      "org.gnome.system.proxy autoconfig-url ''\n"
-      "org.gnome.system.proxy.http host 'proxy.lan'\n"
-      "org.gnome.system.proxy.http port 3128\n"
-      "org.gnome.system.proxy.https host 'proxy.lan'\n"
-      "org.gnome.system.proxy.https port 3129";
   struct Case {
-    std::string name, output;
-    int status;
-    bool ok;
+    const char* name;
+    DesktopProxy desktop;
     uint32_t flags;
     std::string server, bypass;
   };
   const Case cases[] = {
-      {"manual", manual, 0, true, PROXY_TYPE_DIRECT | PROXY_TYPE_PROXY,
-       "http=proxy.lan:3128;https=proxy.lan:3129", "localhost;127.0.0.0/8"},
-      {"auto", "org.gnome.system.proxy mode 'auto'\norg.gnome.system.proxy autoconfig-url 'http://w/p.pac'",
-       0, true, PROXY_TYPE_DIRECT | PROXY_TYPE_AUTO_PROXY_URL, "", ""},
-      {"none", "org.gnome.system.proxy mode 'none'", 0, true, PROXY_TYPE_DIRECT, "", ""},
-      {"noschema", "No such schema \"org.gnome.system.proxy\"", 1, true, PROXY_TYPE_DIRECT, "", ""},
-      {"broken", "error: cannot connect", 1, false, 0, "", ""},
+      {"manual", {"manual", "", {"localhost", "127.0.0.0/8"}, "proxy.lan", 3128, "proxy.lan", 3129},
+       PROXY_TYPE_DIRECT | PROXY_TYPE_PROXY, "http=proxy.lan:3128;https=proxy.lan:3129", "localhost;127.0.0.0/8"},
+      {"one server, no port", {"manual", "", {}, "proxy.lan", 0, "proxy.lan", 0}, PROXY_TYPE_DIRECT | PROXY_TYPE_PROXY,
+       "proxy.lan:8080", ""},
+      {"auto with a script", {"auto", "http://w/p.pac", {}, "", 0, "", 0},
+       PROXY_TYPE_DIRECT | PROXY_TYPE_AUTO_PROXY_URL, "", ""},
+      {"auto, detected", {"auto", "", {}, "", 0, "", 0}, PROXY_TYPE_DIRECT | PROXY_TYPE_AUTO_DETECT, "", ""},
+      {"none, servers kept", {"none", "", {"x"}, "proxy.lan", 3128, "", 0}, PROXY_TYPE_DIRECT, "", ""},
   };
   testserver::ScopedEnvironment env;
   env.ClearProxyVariables();
+  env.Set("PATH", "/nonexistent");  // nothing is started to read the settings
   for (const Case& c : cases) {
-    env.Set("PATH", FakeGsettings(dir, c.name, c.output, c.status));
+    if (!SetDesktopProxy(c.desktop)) GTEST_SKIP() << "the desktop proxy schema is not installed";
     ProxyConfiguration config;
-    ASSERT_EQ(QueryProxyConfiguration(&config), c.ok) << c.name;
-    if (!c.ok) continue;
+    ASSERT_TRUE(QueryProxyConfiguration(&config)) << c.name;
     EXPECT_EQ(config.flags, c.flags) << c.name;
     EXPECT_EQ(config.proxyServer, c.server) << c.name;
     EXPECT_EQ(config.proxyBypass, c.bypass) << c.name;
   }
-  env.Set("PATH", (dir / "empty").string());
+  // Proxy variables win over the desktop.
+  env.Set("http_proxy", "http://10.0.0.9:3128");
   ProxyConfiguration config;
-  EXPECT_TRUE(QueryProxyConfiguration(&config)) << "without gsettings the answer is: direct";
-  EXPECT_EQ(config.flags, PROXY_TYPE_DIRECT);
+  ASSERT_TRUE(QueryProxyConfiguration(&config));
+  EXPECT_EQ(config.proxyServer, "http=10.0.0.9:3128");
 }
 
 }  // namespace
