@@ -12,7 +12,17 @@ class Container : public Drawable {
  public:
   void ApplyStyle(const StyleElement& style) override;
   void CopyFrom(const Element& other) override;
+  // Draws each visible child that meets this container's absolute rectangle.
+  void Draw(Surface& surface) override;
+  // Re-places the children after this container's size changed by (dW, dH).
+  virtual void Resize(int dW, int dH);
+  Rect ContentRect() const override;
   BoxReference* Box() const { return box_; }
+  // The padding of the box reference (zeros without one).
+  int PadLeft() const;
+  int PadTop() const;
+  int PadRight() const;
+  int PadBottom() const;
 
  protected:
   // A style template of `tag` found depth-first inside the style, or null.

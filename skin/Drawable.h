@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/DrawTypes.h"
+#include "platform/window/WindowTypes.h"
 #include "skin/Element.h"
 #include "skin/Keywords.h"
 
@@ -17,6 +19,7 @@ class ColorReference;
 class FontReference;
 class ImageReference;
 class StyleElement;
+class Surface;
 
 // Sums of coordinates wrap at 32 bits instead of overflowing: documents are
 // hostile input and may hold any numbers.
@@ -42,16 +45,60 @@ class Drawable : public Element {
   void CopyFrom(const Element& other) override;
   void SetProperty(const std::string& name, const std::string& value) override;
 
+  // The visual operations, in the order the engine's classes extend them.
+  // Painting lives in skin/paint/, layout in skin/layout/, input in skin/events/.
+
+  // Paints the element (and a container its children) in absolute coordinates.
+  virtual void Draw(Surface& surface);
+  // Lets the parent lay its children out again after this one changed size.
+  virtual void RelayoutParent();
+  // Invalidates the element's absolute rectangle on the host window.
+  virtual void Invalidate();
+  // Whether `point` (client coordinates of the host window) lies in the
+  // element and in its nearest container; remembers the answer as the
+  // mouse-inside flag.
+  virtual bool HitTest(const platform::POINT& point);
+  // Stores the rectangle (keeping the previous one).
   virtual void SetRect(const Rect& rect);
-  virtual Rect GetRect() const { return rect_; }
-  virtual void SetEnable(bool enable) { enable_ = enable; }
+  virtual void SetEnable(bool enable);
   virtual void SetVisible(bool visible) { visible_ = visible; }
-  virtual bool IsEnabled() const { return enable_; }
-  virtual bool IsVisible() const { return visible_; }
-  virtual void SetMouseState(int state) { mouse_state_ = state; }
+  // Remembers the state (0 normal, 1 hover, 2 pressed) and runs its actions.
+  virtual void SetMouseState(int state);
   // Takes the style's actions (without duplicates) and, where the style has
   // them, its font, colour and border references.
   virtual void ApplyStyle(const StyleElement& style);
+  virtual Rect GetRect() const { return rect_; }
+  virtual bool IsEnabled() const { return enable_; }
+  virtual bool IsVisible() const { return visible_; }
+  // Mouse handlers: `flags` are the button and key flags of the mouse
+  // message, `point` is in client coordinates of the host window.
+  virtual void OnMouseDown(UINT flags, const platform::POINT& point);
+  virtual void OnMouseUp(UINT flags, const platform::POINT& point);
+  virtual void OnMouseMove(UINT flags, const platform::POINT& point);
+  virtual void OnMouseEnter(UINT flags, const platform::POINT& point);
+  virtual void OnMouseLeave(UINT flags, const platform::POINT& point);
+  virtual void OnMouseHover(UINT flags, const platform::POINT& point);
+  virtual void OnClick(UINT flags, const platform::POINT& point);
+  virtual void OnDoubleClick(UINT flags, const platform::POINT& point);
+  virtual void OnDragBegin(UINT flags, const platform::POINT& point);
+  virtual void OnDrag(UINT flags, const platform::POINT& point);
+  virtual void OnDragEnd(UINT flags, const platform::POINT& point);
+
+  // Sends the command to the host window (system commands posted or sent,
+  // ordinary ones sent).
+  void DoCommand(int command) override;
+
+  // The rectangle in client coordinates of the host window.
+  Rect AbsoluteRect() const;
+  // (0, 0, width − padding, height − padding); drawables have no padding.
+  virtual Rect ContentRect() const;
+  // Runs, in order, every action whose key is the hash of `trigger`.
+  void RunActions(const char* trigger);
+  bool MouseInside() const { return mouse_inside_; }
+  void SetMouseInside(bool inside) { mouse_inside_ = inside; }
+  // The nearest Container above this element (null for the window element
+  // and for elements outside any container).
+  class Container* ParentContainer() const;
 
   // Applies a style attribute value: "#name" names a Style element, anything
   // else is inline style text.

@@ -14,6 +14,18 @@ class ButtonElement : public Container {
   void SetProperty(const std::string& name, const std::string& value) override;
   // Takes the style's <Button> template: its fields and copies of its parts.
   void ApplyStyle(const StyleElement& style) override;
+  bool Initialize() override;
+  void SetRect(const Rect& rect) override;
+  void Draw(Surface& surface) override;
+  // A checked check button keeps its pressed look.
+  void OnMouseEnter(UINT flags, const platform::POINT& point) override;
+  void OnMouseLeave(UINT flags, const platform::POINT& point) override;
+  // Places the visible parts with Space between them.
+  void LayoutChildren();
+  // Keeps left/top and takes the size its parts need.
+  void ResizeToNaturalSize();
+  // Stores the tooltip and copies it to every visible child.
+  void SetTooltip(const std::string& text);
 
   // The part with that ID among the button's descendants, or null.
   Element* FindPart(const std::string& id) const;

@@ -10,6 +10,9 @@ class ImageElement : public Drawable {
   ImageElement();
   void ParseAttributes(CXmlReader& reader) override;
   void CopyFrom(const Element& other) override;
+  // Takes the image's size (one frame's in frame mode) when its width is 0.
+  bool Initialize() override;
+  void Draw(Surface& surface) override;
   // Source and FrameIndex (decimal) besides the drawable's properties.
   void SetProperty(const std::string& name, const std::string& value) override;
   // "#id" names a Defs image; anything else is a source shared through the

@@ -10,6 +10,8 @@ namespace VELL {
 class ObjectElement : public Drawable {
  public:
   bool Create(const std::string& tag, const std::string& id, CXmlReader* reader) override;
+  // Nothing: the bound window paints itself.
+  void Draw(Surface& surface) override;
   // The native window placed on this element.
   void BindWindow(HWND window) { m_hObjectWnd = window; }
   HWND ObjectWindow() const { return m_hObjectWnd; }

@@ -5,6 +5,10 @@
 
 namespace VELL {
 
-class PanelElement : public Container {};
+class PanelElement : public Container {
+ public:
+  // Resizes its children by the change of size, then stores the rectangle.
+  void SetRect(const Rect& rect) override;
+};
 
 }  // namespace VELL

@@ -13,6 +13,9 @@ class ProgressElement : public Container {
   void SetProperty(const std::string& name, const std::string& value) override;
   // Takes the style's <Progress> template.
   void ApplyStyle(const StyleElement& style) override;
+  void Draw(Surface& surface) override;
+  void SetMax(int max);
+  void SetCurrent(int current);
 
   ImageReference* Background() const { return background_; }
   ImageReference* ProgressImage() const { return progress_; }

@@ -5,6 +5,9 @@
 
 namespace VELL {
 
-class RectangleElement : public Drawable {};
+class RectangleElement : public Drawable {
+ public:
+  void Draw(Surface& surface) override;
+};
 
 }  // namespace VELL

@@ -12,6 +12,10 @@ class SliderElement : public Container {
   void CopyFrom(const Element& other) override;
   // Takes the style's <Slider> template.
   void ApplyStyle(const StyleElement& style) override;
+  void Draw(Surface& surface) override;
+  // The thumb follows presses and drags along the track.
+  void OnMouseDown(UINT flags, const platform::POINT& point) override;
+  void OnDrag(UINT flags, const platform::POINT& point) override;
 
   ImageReference* Thumb() const { return thumb_; }
   bool Vertical() const { return vertical_; }

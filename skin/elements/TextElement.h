@@ -11,6 +11,11 @@ class TextElement : public Drawable {
   bool Create(const std::string& tag, const std::string& id, CXmlReader* reader) override;
   void ParseAttributes(CXmlReader& reader) override;
   void CopyFrom(const Element& other) override;
+  // Measures itself when its width is 0.
+  bool Initialize() override;
+  void Draw(Surface& surface) override;
+  // Takes the size of its text in its font (left and top stay).
+  void Measure();
   // Replaces the text; a single-line text loses its CR and LF characters.
   void SetText(const std::string& text);
   const std::string& Text() const { return node_value_; }

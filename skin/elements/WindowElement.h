@@ -2,6 +2,7 @@
 // children are placed relative to the host's client area.
 #pragma once
 
+#include "platform/draw/DrawTypes.h"
 #include "platform/window/WindowTypes.h"
 #include "skin/Container.h"
 
@@ -9,10 +10,37 @@ namespace VELL {
 
 class WindowElement : public Container {
  public:
+  ~WindowElement() override;
   // Fails, recording "No host window, create WindowElement failed.", when
   // the document has no host view.
   bool Create(const std::string& tag, const std::string& id, CXmlReader* reader) override;
   void ParseAttributes(CXmlReader& reader) override;
+  // Builds the shape, sends the font to the host window, moves and sizes it
+  // to the element's rectangle, then initialises the children.
+  bool Initialize() override;
+  // The element's rectangle is the host window's, on the screen.
+  void SetRect(const Rect& rect) override;
+  Rect GetRect() const override;
+  void SetEnable(bool enable) override;
+  void SetVisible(bool visible) override;
+  bool IsEnabled() const override;
+  bool IsVisible() const override;
+  void Invalidate() override;
+  bool HitTest(const platform::POINT& point) override;
+  // Rebuilds the shape for the new size, then re-places the children.
+  void Resize(int dW, int dH) override;
+  void Draw(Surface& surface) override;
+  // Moved windows are dragged by their background; resizable ones maximise
+  // and restore on a double click.
+  void OnMouseDown(UINT flags, const platform::POINT& point) override;
+  void OnDoubleClick(UINT flags, const platform::POINT& point) override;
+
+  // The window shape from the background image (skin/paint/WindowShape.cpp):
+  // built at Initialize, moved to the new size at every Resize.
+  void BuildShape();
+  void UpdateShape(int width, int height);
+  // The current window region (null: no shape). Owned by the element.
+  platform::HRGN Region() const { return region_; }
 
   HWND HostWindow() const { return m_hHostWnd; }
   int MinWidth() const { return min_width_; }
@@ -38,6 +66,10 @@ class WindowElement : public Container {
   bool transparent_ = false;
   std::string title_;
   ImageReference* background_ = nullptr;
+  platform::HRGN region_ = nullptr;
+  // Top-left, top-right, bottom-left, bottom-right; each relative to its corner.
+  platform::HRGN corner_regions_[4] = {};
+  platform::HFONT font_object_ = nullptr;
 };
 
 }  // namespace VELL
