@@ -11,6 +11,9 @@
 
 namespace art {
 
+// What a picture is seen on, for the contact sheet.
+enum class Backdrop { kDialog, kPanel, kPhoto, kDesktop };
+
 struct PictureSpec {
   int number;           // resource number
   const char* file;     // file name below resources/pictures/
@@ -18,6 +21,7 @@ struct PictureSpec {
   bool opaque;          // written without alpha (window backgrounds, the field frame)
   const char* role;     // what it is, for the listing
   void (*draw)(cairo_t* cr, int width, int height);
+  Backdrop backdrop;
 };
 
 const std::vector<PictureSpec>& Catalogue();
@@ -34,5 +38,9 @@ cairo_surface_t* Render(const PictureSpec& spec);
 
 // Writes a rendered picture as PNG; false when the file cannot be written.
 bool WritePng(cairo_surface_t* surface, const std::string& path);
+
+// A contact sheet of every picture at `scale` (whole pixels, no smoothing),
+// each on what it is seen on, the window backgrounds with their key cut away.
+cairo_surface_t* ContactSheet(int scale);
 
 }  // namespace art

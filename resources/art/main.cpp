@@ -1,9 +1,12 @@
 // tessel-art: draws Tessel's pictures from the look of Look.h.
 //   tessel-art [OUTDIR]     writes every picture (default: resources/pictures of this tree)
 //   tessel-art --list       prints number, size, file and role of each picture
+//   tessel-art --sheet OUT.png [SCALE]
+//                           a contact sheet of every picture on what it is seen on
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -17,8 +20,15 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (argc > 2 && std::strcmp(argv[1], "--sheet") == 0) {
+    cairo_surface_t* sheet = art::ContactSheet(argc > 3 ? std::atoi(argv[3]) : 1);
+    const bool written = art::WritePng(sheet, argv[2]);
+    cairo_surface_destroy(sheet);
+    if (!written) std::fprintf(stderr, "tessel-art: cannot write %s\n", argv[2]);
+    return written ? 0 : 1;
+  }
   if (argc > 1 && argv[1][0] == '-') {
-    std::fprintf(stderr, "usage: tessel-art [OUTDIR] | --list\n");
+    std::fprintf(stderr, "usage: tessel-art [OUTDIR] | --list | --sheet OUT.png [SCALE]\n");
     return 2;
   }
   const std::string out = argc > 1 ? argv[1] : TESSEL_ART_OUT_DIR;
