@@ -11,6 +11,8 @@
 #include "platform/window/WindowMessages.h"
 #include "skin/elements/ButtonElement.h"
 #include "skin/elements/ImageElement.h"
+#include "skin/elements/ProgressElement.h"
+#include "skin/elements/SliderElement.h"
 #include "skin/elements/StyleElement.h"
 #include "skin/elements/TextElement.h"
 #include "skin/elements/WindowElement.h"
@@ -362,6 +364,36 @@ TEST(HitTesting, HiddenDisabledAndClippedElementsAreNotTargets) {
   }
   EXPECT_EQ(input.router.FindTarget(platform::POINT{300, 10}), nullptr);
   EXPECT_EQ(input.router.FindTarget(platform::POINT{-1, 10}), nullptr);
+}
+
+TEST(SliderAndProgress, TheThumbFollowsPressAndDragAndValuesStayInRange) {
+  SkinInput input(R"(<Vell><Window Width="300" Height="200">
+      <Slider ID="zoom" Rect="20,120,100,10" Step="5"/>
+      <Progress ID="upload" Rect="20,150,100,8" Max="50"/>
+    </Window></Vell>)");
+  ASSERT_TRUE(input.loaded);
+  auto* slider = input.Get<SliderElement>("zoom");
+  // The 5-pixel thumb's centre goes under the point: 48 of 95 pixels is 50.
+  input.Move(70, 125);
+  input.Down(70, 125);
+  EXPECT_EQ(slider->Current(), 50);
+  EXPECT_EQ(slider->ThumbX(), 47);
+  input.Move(400, 125, MK_LBUTTON);
+  input.Move(401, 125, MK_LBUTTON);
+  EXPECT_EQ(slider->Current(), 100);
+  EXPECT_EQ(slider->ThumbX(), 95);
+  input.Move(-50, 125, MK_LBUTTON);
+  EXPECT_EQ(slider->Current(), 0);
+  input.Up(-50, 125);
+  EXPECT_FALSE(input.router.Dragging());
+
+  auto* progress = input.Get<ProgressElement>("upload");
+  progress->SetCurrent(70);
+  EXPECT_EQ(progress->Current(), 50);
+  progress->SetMax(20);
+  EXPECT_EQ(progress->Current(), 20);
+  progress->SetCurrent(-3);
+  EXPECT_EQ(progress->Current(), 0);
 }
 
 TEST(CommandDispatch, SystemCommandsArePostedOrSentAndOthersSent) {
