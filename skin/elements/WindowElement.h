@@ -80,6 +80,7 @@ class WindowElement : public Container {
   platform::HRGN corner_regions_[4] = {};
   platform::HFONT font_object_ = nullptr;
   // The font sent to the host window; it lives as long as the element.
+  // NOTE: font_object_ above stays null; this member owns the font.
   struct FontDeleter {
     void operator()(platform::FontObject* font) const;
   };
