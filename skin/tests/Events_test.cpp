@@ -144,6 +144,27 @@ TEST(SystemButton, FramesFollowHoverPressAndRelease) {
   }
 }
 
+TEST(SystemButton, ACheckedCheckButtonKeepsItsPressedLookWhileTheMousePasses) {
+  for (const char* checked : {"true", "false"}) {
+    SkinInput input("<Vell>" + kSysButtonStyle + R"(<Window Width="300" Height="200">
+        <Button ID="b" Left="10" Top="10" Style="#SysButton" Image="res://230|PNG" Type="check" Down="true"
+                FrameIndex="2" Checked=")" + checked + R"("/></Window></Vell>)");
+    ASSERT_TRUE(input.loaded);
+    input.Move(15, 15);
+    const int hovered = PartImage(input, "b")->FrameIndex();
+    input.Move(150, 150);
+    const int left = PartImage(input, "b")->FrameIndex();
+    if (std::string(checked) == "true") {
+      EXPECT_EQ(hovered, 2);
+      EXPECT_EQ(left, 2);
+      EXPECT_EQ(input.Get("b")->MouseState(), 2);
+    } else {
+      EXPECT_EQ(hovered, 1);
+      EXPECT_EQ(left, 0);
+    }
+  }
+}
+
 TEST(Routing, ClickBubblesToContainersButSendsTheCommandOnce) {
   SkinInput input(R"(<Vell><Window Width="300" Height="200">
       <List ID="list" Rect="10,100,200,40"><Panel ID="panel" Rect="0,0,150,30">
