@@ -69,6 +69,7 @@ void ButtonElement::SetProperty(const std::string& name, const std::string& valu
   else if (name == "FrameIndex") SetFrameIndex(ParseInteger(value));
   else if (name == "Text") SetText(value);
   else if (name == "TextStyle") SetTextStyle(value);
+  else if (name == "Style") SetStyleAtRunTime(value);
   else Container::SetProperty(name, value);
 }
 

@@ -95,6 +95,15 @@ void ButtonElement::ResizeToNaturalSize() {
   if (rect_.Width() != old.Width() || rect_.Height() != old.Height()) RelayoutParent();
 }
 
+void ButtonElement::SetStyleAtRunTime(const std::string& value) {
+  Container::SetProperty("Style", value);
+  // Parts a template brought would otherwise keep their template's empty
+  // size. Initialising parts again is harmless: they only size themselves
+  // where they have no size yet (and measured texts measure again).
+  for (const auto& child : children_) child->Initialize();
+  if (layout_ != kLayoutNone) ResizeToNaturalSize();
+}
+
 void ButtonElement::SetTooltip(const std::string& text) {
   tooltip_ = text;
   for (const auto& element : children_) {

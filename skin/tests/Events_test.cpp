@@ -285,6 +285,22 @@ TEST(Actions, TriggerNamesAreCaseSensitiveAndEveryMatchingActionRunsInOrder) {
   EXPECT_NE(text->Font(), font_before);
 }
 
+TEST(Actions, AStyleAppliedByAnActionBringsPartsThatAreSized) {
+  SkinInput input(R"(<Vell>
+      <Style ID="Framed"><Button><Image Bind="Button.Image" Source="res://230|PNG" FrameCount="3" Repeat="Frame"/>
+        </Button></Style>
+      <Style ID="Become"><Action Event="OnClick" Property="Style" Value="#Framed"/></Style>
+      <Window Width="300" Height="200">
+        <Button ID="b" Left="10" Top="10" Style="#Become"><Text Bind="Button.Text" AutoSize="true">Go</Text></Button>
+      </Window></Vell>)");
+  ASSERT_TRUE(input.loaded);
+  input.Click(12, 12);
+  ImageElement* image = PartImage(input, "b");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->GetRect(), (Rect{0, 1, 18, 16}));
+  EXPECT_EQ(input.Get("b")->GetRect(), (Rect{10, 10, 28, 28}));
+}
+
 TEST(Actions, AnOnClickActionRunsBeforeTheCommandIsSent) {
   SkinInput input(R"(<Vell>
       <Style ID="Clicked"><Action Event="OnClick" Property="FrameIndex" Value="2"/></Style>
