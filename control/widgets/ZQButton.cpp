@@ -85,13 +85,13 @@ void CZQButton::PaintButton(HDC dc, const RECT& client) {
     }
     return;
   }
-  PaintCaption(dc, client, state);
+  PaintCaption(dc, client);
 }
 
-void CZQButton::PaintCaption(HDC dc, const RECT& client, zq_button::State state) {
+void CZQButton::PaintCaption(HDC dc, const RECT& client) {
   HFONT old = SelectObject(dc, Font() ? Font() : ownFont_);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, state == zq_button::kDisabled ? kDisabledTextColour : kTextColour);
+  SetTextColor(dc, State().enabled ? kTextColour : kDisabledTextColour);
   const std::string text = GetWindowText();
   if (icon_.HasPixels()) {
     // Measured as drawn, so that a mnemonic's "&" takes no room.

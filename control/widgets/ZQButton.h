@@ -52,7 +52,7 @@ class CZQButton : public platform::CButton {
 
  private:
   void OnPaint();
-  void PaintCaption(platform::HDC dc, const platform::RECT& client, zq_button::State state);
+  void PaintCaption(platform::HDC dc, const platform::RECT& client);
   void Repaint();
 
   bool threeSlice_ = true;
