@@ -97,8 +97,8 @@ void CZQButton::PaintCaption(HDC dc, const RECT& client) {
     // Measured as drawn, so that a mnemonic's "&" takes no room.
     RECT measure{0, 0, 0, 0};
     DrawText(dc, text, &measure, DT_SINGLELINE | DT_CALCRECT);
-    const zq_button::IconAndText placed =
-        zq_button::PlaceIconAndText(client, SIZE{icon_.Width(), icon_.Height()}, measure.right - measure.left);
+    const zq_button::IconAndText placed = zq_button::PlaceIconAndText(
+        client, SIZE{icon_.Width(), icon_.Height()}, measure.right - measure.left);
     icon_.PaintWhole(dc, placed.icon.left, placed.icon.top);
     RECT caption = placed.text;
     DrawText(dc, text, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);

@@ -24,8 +24,7 @@ class CZQButton : public platform::CButton {
   // A radio style (BS_RADIOBUTTON, BS_AUTORADIOBUTTON) keeps the platform's
   // radio behaviour and makes this a radio button; every other style becomes
   // an owner-drawn push button.
-  bool Create(const std::string& text, DWORD style, const platform::RECT& rect, HWND parent,
-              UINT id);
+  bool Create(const std::string& text, DWORD style, const platform::RECT& rect, HWND parent, UINT id);
 
   // Loads the four-state background strip from resource `id` of `type`
   // ("PNG"); false (and no background) when it cannot be decoded.

@@ -33,7 +33,8 @@ struct Slice {
 // right edge at their own widths, the middle stretched between them, all at
 // the client's height. A frame f wide has caps of f / 3; the middle takes
 // what lies between them. Pieces with nothing to show are empty rectangles.
-std::array<Slice, 3> ThreeSlices(int image_width, int image_height, State state, const platform::RECT& client);
+std::array<Slice, 3> ThreeSlices(int image_width, int image_height, State state,
+                                 const platform::RECT& client);
 
 // The background frame stretched whole over the client (three-slice off).
 Slice WholeFrame(int image_width, int image_height, State state, const platform::RECT& client);

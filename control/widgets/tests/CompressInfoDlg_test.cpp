@@ -77,7 +77,9 @@ class CScriptedDialog : public CCompressInfoDlg {
     return CCompressInfoDlg::WindowProc(message, wParam, lParam);
   }
   void EndIfStillOpen() { PostMessage(kEndIfStillOpen, 3); }
-  CStaticLink* Link() const { return dynamic_cast<CStaticLink*>(CWnd::FromHandlePermanent(GetDlgItem(kLinkId))); }
+  CStaticLink* Link() const {
+    return dynamic_cast<CStaticLink*>(CWnd::FromHandlePermanent(GetDlgItem(kLinkId)));
+  }
   POINT CentreOfItem(UINT id) const { return CentreOf(GetDlgItem(id)); }
 
  protected:
@@ -156,7 +158,8 @@ TEST_F(CompressInfoDlgTest, ALinkThatCannotBeOpenedStaysBlue) {
     std::string opened;
     platform::COLORREF colour;
   } cases[] = {
-      {"own address", "http://127.0.0.1:1/help.php", true, "http://127.0.0.1:1/help.php", CStaticLink::kVisitedColour},
+      {"own address", "http://127.0.0.1:1/help.php", true, "http://127.0.0.1:1/help.php",
+       CStaticLink::kVisitedColour},
       {"no address: its text", "", true, "http://127.0.0.1:1/", CStaticLink::kVisitedColour},
       {"nothing opens it", "http://127.0.0.1:1/help.php", false, "http://127.0.0.1:1/help.php",
        CStaticLink::kNormalColour},
@@ -166,7 +169,8 @@ TEST_F(CompressInfoDlgTest, ALinkThatCannotBeOpenedStaysBlue) {
     RecordingShell shell(c.opens);
     CHost host(220, 60);
     CStaticLink link;
-    ASSERT_TRUE(link.Create("http://127.0.0.1:1/", SS_LEFT | WS_VISIBLE, RECT{10, 10, 200, 30}, host.m_hWnd, 206));
+    ASSERT_TRUE(
+        link.Create("http://127.0.0.1:1/", SS_LEFT | WS_VISIBLE, RECT{10, 10, 200, 30}, host.m_hWnd, 206));
     link.SetLink(c.link);
     ASSERT_TRUE(host.Show());
     Input(host.m_hWnd).Click(CentreOf(link.m_hWnd));
@@ -187,9 +191,9 @@ TEST_F(CompressInfoDlgTest, TheDialogLooksAsCommitted) {
   });
   dialog.DoModal();
   ASSERT_GT(shown.width, 0);
-  EXPECT_TRUE(testsupport::MatchesGoldenImage(reinterpret_cast<const std::uint8_t*>(shown.pixels.data()), shown.width,
-                                              shown.height, shown.width * 4,
-                                              TESSEL_SOURCE_DIR "/docs/screenshots/compress-info-dialog.png", 8, 40));
+  EXPECT_TRUE(testsupport::MatchesGoldenImage(
+      reinterpret_cast<const std::uint8_t*>(shown.pixels.data()), shown.width, shown.height, shown.width * 4,
+      TESSEL_SOURCE_DIR "/docs/screenshots/compress-info-dialog.png", 8, 40));
 }
 
 }  // namespace

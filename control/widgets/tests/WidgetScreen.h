@@ -100,30 +100,31 @@ inline std::uint32_t Over(std::uint32_t pixel, platform::COLORREF fill) {
   auto channel = [&](int shift, unsigned below) {
     return ((pixel >> shift) & 0xFF) + (below * (255 - a) + 127) / 255;
   };
-  return 0xFF000000u | (channel(16, platform::GetRValue(fill)) << 16) | (channel(8, platform::GetGValue(fill)) << 8) |
-         channel(0, platform::GetBValue(fill));
+  return 0xFF000000u | (channel(16, platform::GetRValue(fill)) << 16) |
+         (channel(8, platform::GetGValue(fill)) << 8) | channel(0, platform::GetBValue(fill));
 }
 
 inline int Difference(std::uint32_t a, std::uint32_t b) {
   int most = 0;
   for (int shift = 0; shift < 24; shift += 8) {
-    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    most = std::max(most,
+                    std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
   }
   return most;
 }
 
 // Whether the block of `shown` at (x, y) is the block of `strip` at (sx, sy)
 // laid over `fill`, within a small tolerance.
-inline ::testing::AssertionResult ShowsPiece(const Image& shown, int x, int y, const Image& strip, int sx, int sy,
-                                             int width, int height, platform::COLORREF fill) {
+inline ::testing::AssertionResult ShowsPiece(const Image& shown, int x, int y, const Image& strip, int sx,
+                                             int sy, int width, int height, platform::COLORREF fill) {
   for (int dy = 0; dy < height; ++dy) {
     for (int dx = 0; dx < width; ++dx) {
       const std::uint32_t expected = Over(strip.At(sx + dx, sy + dy), fill);
       const std::uint32_t actual = shown.At(x + dx, y + dy) | 0xFF000000u;
       if (Difference(expected, actual) > 3) {
-        return ::testing::AssertionFailure() << "pixel (" << x + dx << "," << y + dy << ") is " << std::hex
-                                             << actual << ", the strip's (" << std::dec << sx + dx << ","
-                                             << sy + dy << ") over the fill is " << std::hex << expected;
+        return ::testing::AssertionFailure()
+               << "pixel (" << x + dx << "," << y + dy << ") is " << std::hex << actual << ", the strip's ("
+               << std::dec << sx + dx << "," << sy + dy << ") over the fill is " << std::hex << expected;
       }
     }
   }
@@ -136,8 +137,8 @@ class CHost : public platform::CWnd {
   static constexpr platform::COLORREF kBack = platform::RGB(0xFF, 0xFF, 0xFF);
 
   CHost(int width, int height) {
-    CreateEx(0, RegisterWndClass(0), "host", WS_POPUP, platform::RECT{100, 100, 100 + width, 100 + height}, nullptr,
-             0);
+    CreateEx(0, RegisterWndClass(0), "host", WS_POPUP, platform::RECT{100, 100, 100 + width, 100 + height},
+             nullptr, 0);
   }
   ~CHost() override { DestroyWindow(); }
 
@@ -180,8 +181,8 @@ class ScreenTest : public ::testing::Test {
 constexpr UINT kMarkerCommand = 0xBEEF;
 inline bool Drained(CHost& host) {
   host.PostMessage(WM_COMMAND, MAKEWPARAM(kMarkerCommand, 0), 0);
-  return testsupport::PumpUntil([&] { return !host.commands.empty() && host.commands.back().first == kMarkerCommand; },
-                                3000);
+  return testsupport::PumpUntil(
+      [&] { return !host.commands.empty() && host.commands.back().first == kMarkerCommand; }, 3000);
 }
 
 // The centre of a child window in its top-level's client coordinates.

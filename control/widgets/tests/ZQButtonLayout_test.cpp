@@ -16,9 +16,10 @@ bool Same(const RECT& a, const RECT& b) {
 
 ::testing::AssertionResult Is(const RECT& actual, const RECT& expected) {
   if (Same(actual, expected)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << actual.left << "," << actual.top << ")-(" << actual.right << ","
-                                       << actual.bottom << ") instead of (" << expected.left << "," << expected.top
-                                       << ")-(" << expected.right << "," << expected.bottom << ")";
+  return ::testing::AssertionFailure()
+         << "(" << actual.left << "," << actual.top << ")-(" << actual.right << "," << actual.bottom
+         << ") instead of (" << expected.left << "," << expected.top << ")-(" << expected.right << ","
+         << expected.bottom << ")";
 }
 
 TEST(ZQButtonLayoutTest, PressedWinsOverDisabledAndDisabledOverHover) {
@@ -26,7 +27,7 @@ TEST(ZQButtonLayoutTest, PressedWinsOverDisabledAndDisabledOverHover) {
     bool pushed, enabled, inside;
     State expected;
   } cases[] = {
-      {false, true, false, kNormal},  {false, true, true, kHover},    {true, true, true, kPressed},
+      {false, true, false, kNormal},   {false, true, true, kHover},      {true, true, true, kPressed},
       {false, false, true, kDisabled}, {false, false, false, kDisabled}, {true, false, false, kPressed},
   };
   for (const Case& c : cases) {
@@ -44,19 +45,35 @@ TEST(ZQButtonLayoutTest, CapsKeepTheirWidthAndTheMiddleStretchesOverTheRest) {
     RECT source[3], target[3];
   } cases[] = {
       // The add button: 96 × 22 strip (24-pixel frames, 8-pixel caps) on 60 × 22, hovered.
-      {"add", 96, 22, kHover, RECT{0, 0, 60, 22},
+      {"add",
+       96,
+       22,
+       kHover,
+       RECT{0, 0, 60, 22},
        {RECT{24, 0, 32, 22}, RECT{32, 0, 40, 22}, RECT{40, 0, 48, 22}},
        {RECT{0, 0, 8, 22}, RECT{8, 0, 52, 22}, RECT{52, 0, 60, 22}}},
       // The start button: 144 × 36 (36-pixel frames, 12-pixel caps) on 124 × 36, disabled.
-      {"start", 144, 36, kDisabled, RECT{0, 0, 124, 36},
+      {"start",
+       144,
+       36,
+       kDisabled,
+       RECT{0, 0, 124, 36},
        {RECT{108, 0, 120, 36}, RECT{120, 0, 132, 36}, RECT{132, 0, 144, 36}},
        {RECT{0, 0, 12, 36}, RECT{12, 0, 112, 36}, RECT{112, 0, 124, 36}}},
       // A frame not divisible by three: the right cap still ends at the frame's edge.
-      {"odd frame", 80, 20, kPressed, RECT{0, 0, 50, 30},
+      {"odd frame",
+       80,
+       20,
+       kPressed,
+       RECT{0, 0, 50, 30},
        {RECT{40, 0, 46, 20}, RECT{46, 0, 54, 20}, RECT{54, 0, 60, 20}},
        {RECT{0, 0, 6, 30}, RECT{6, 0, 44, 30}, RECT{44, 0, 50, 30}}},
       // Narrower than two caps: no middle, the caps overlap.
-      {"narrow", 96, 22, kNormal, RECT{0, 0, 10, 22},
+      {"narrow",
+       96,
+       22,
+       kNormal,
+       RECT{0, 0, 10, 22},
        {RECT{0, 0, 8, 22}, RECT{8, 0, 16, 22}, RECT{16, 0, 24, 22}},
        {RECT{0, 0, 8, 22}, RECT{8, 0, 8, 22}, RECT{2, 0, 10, 22}}},
   };
@@ -76,11 +93,16 @@ TEST(ZQButtonLayoutTest, RadioFramesFollowTheStateAndTheCheck) {
     bool checked;
     int frame;
   } cases[] = {
-      {kNormal, false, 0}, {kHover, false, 1}, {kPressed, false, 2},
-      {kNormal, true, 3},  {kHover, true, 4},  {kPressed, true, 5},
+      {kNormal, false, 0},
+      {kHover, false, 1},
+      {kPressed, false, 2},
+      {kNormal, true, 3},
+      {kHover, true, 4},
+      {kPressed, true, 5},
       // The strip has no disabled frames: a disabled radio shows its normal
       // look instead of a checked frame (or one past the strip).
-      {kDisabled, false, 0}, {kDisabled, true, 3},
+      {kDisabled, false, 0},
+      {kDisabled, true, 3},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RadioFrame(c.state, c.checked), c.frame) << "state " << c.state << " checked " << c.checked;

@@ -35,7 +35,8 @@ class Pointer {
   const int f = strip.width / 4, cap = f / 3;
   auto left = ShowsPiece(shown, 0, 0, strip, frame * f, 0, cap, strip.height, fill);
   if (!left) return left << " (left cap of frame " << frame << ")";
-  auto right = ShowsPiece(shown, shown.width - cap, 0, strip, frame * f + f - cap, 0, cap, strip.height, fill);
+  auto right =
+      ShowsPiece(shown, shown.width - cap, 0, strip, frame * f + f - cap, 0, cap, strip.height, fill);
   if (!right) return right << " (right cap of frame " << frame << ")";
   return ::testing::AssertionSuccess();
 }
@@ -147,7 +148,8 @@ TEST_F(ZQButtonScreenTest, ARadioButtonShowsTheFrameOfItsStateAndCheck) {
   CHost host(200, 80);
   CZQRadioButton open, closed;
   const COLORREF fill = RGB(0xF4, 0xF4, 0xF5);
-  ASSERT_TRUE(open.Create("", BS_AUTORADIOBUTTON | WS_VISIBLE | WS_GROUP, RECT{20, 20, 32, 32}, host.m_hWnd, 104));
+  ASSERT_TRUE(
+      open.Create("", BS_AUTORADIOBUTTON | WS_VISIBLE | WS_GROUP, RECT{20, 20, 32, 32}, host.m_hWnd, 104));
   ASSERT_TRUE(closed.Create("", BS_AUTORADIOBUTTON | WS_VISIBLE, RECT{20, 40, 32, 52}, host.m_hWnd, 105));
   for (CZQRadioButton* radio : {&open, &closed}) {
     ASSERT_TRUE(radio->SetIconImage(212, "PNG"));
@@ -212,7 +214,8 @@ struct Sample {
 
 std::array<Image, 4> FourStates(const Sample& sample, HFONT font) {
   CHost host(220, 80);
-  std::unique_ptr<CZQButton> button = sample.radio ? std::make_unique<CZQRadioButton>() : std::make_unique<CZQButton>();
+  std::unique_ptr<CZQButton> button =
+      sample.radio ? std::make_unique<CZQRadioButton>() : std::make_unique<CZQButton>();
   button->Create(sample.text, (sample.radio ? BS_AUTORADIOBUTTON : BS_PUSHBUTTON) | WS_VISIBLE,
                  RECT{20, 20, 20 + sample.width, 20 + sample.height}, host.m_hWnd, 1);
   if (sample.background) button->SetBackgroundImage(sample.background, "PNG");
@@ -263,7 +266,8 @@ TEST_F(ZQButtonScreenTest, TheProductsButtonsLookAsCommittedInTheirFourStates) {
   int top = kGap;
   for (size_t r = 0; r < rows.size(); ++r) {
     const COLORREF fill = samples[r].fill;
-    const std::uint32_t band = 0xFF000000u | (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
+    const std::uint32_t band =
+        0xFF000000u | (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
     const int band_top = top - kGap / 2, band_bottom = top + samples[r].height + kGap / 2;
     for (int y = band_top; y < band_bottom; ++y) {
       std::fill_n(page.begin() + static_cast<std::ptrdiff_t>(y) * kWidth, kWidth, band);
@@ -280,9 +284,9 @@ TEST_F(ZQButtonScreenTest, TheProductsButtonsLookAsCommittedInTheirFourStates) {
     }
     top += samples[r].height + kGap;
   }
-  EXPECT_TRUE(testsupport::MatchesGoldenImage(reinterpret_cast<const std::uint8_t*>(page.data()), kWidth, height,
-                                              kWidth * 4, TESSEL_SOURCE_DIR "/docs/screenshots/zq-button-states.png",
-                                              8, 40));
+  EXPECT_TRUE(testsupport::MatchesGoldenImage(
+      reinterpret_cast<const std::uint8_t*>(page.data()), kWidth, height, kWidth * 4,
+      TESSEL_SOURCE_DIR "/docs/screenshots/zq-button-states.png", 8, 40));
 }
 
 }  // namespace
