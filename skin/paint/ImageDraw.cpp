@@ -99,10 +99,15 @@ void Draw(Surface& surface, const ImageBitmap& image, const Rect& t, int mode, i
       }
       break;
     case kRepeatY:
+      // Down the same way as across: a target shorter than a third shows the
+      // picture's top-left instead of the top and bottom thirds.
       Piece(surface, image, L, T + b, R, B - b, 0, b, W, 2 * b);
-      Piece(surface, image, L, T, R, T + b, 0, 0, W, b);
-      Piece(surface, image, L, B - b, R, B, 0, H - b, W, H);
-      if (t.Height() < b) Part(surface, image, t, false, false);
+      if (t.Height() < b) {
+        Part(surface, image, t, false, false);
+      } else {
+        Piece(surface, image, L, T, R, T + b, 0, 0, W, b);
+        Piece(surface, image, L, B - b, R, B, 0, H - b, W, H);
+      }
       break;
     case kRepeatCenter:
       // The edges, stretched along the sides; the centre stays as it was.
