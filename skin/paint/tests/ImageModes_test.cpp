@@ -8,6 +8,7 @@
 
 #include "codec/Picture.h"
 #include "platform/draw/DeviceContext.h"
+#include "skin/elements/ImageElement.h"
 #include "skin/paint/ImageDraw.h"
 #include "skin/paint/tests/PaintTestSupport.h"
 #include "tools/testsupport/GoldenImage.h"
@@ -131,6 +132,25 @@ TEST(ImageAlpha, BlendsLikeThePictureItself) {
     const uint32_t blended = painttest::PixelAt(ours, 20, 5);
     EXPECT_NEAR(static_cast<int>(blended >> 16), 127, 2);
     EXPECT_NEAR(static_cast<int>(blended & 0xFF), 227, 2);
+  }
+}
+
+// A frame strip shows the frame its index names, also after the index changes.
+TEST(ImageModes, FrameStripFollowsItsFrameIndex) {
+  painttest::Skin skin = painttest::LoadSkinText(
+      "<Vell><Window Width=\"18\" Height=\"15\"><Image ID=\"Pic\" Rect=\"0,0,18,15\" Repeat=\"Frame\" "
+      "FrameCount=\"3\" Source=\"@/strip.png\"/></Window></Vell>");
+  ASSERT_NE(skin.window, nullptr);
+  auto* image = skin.Find<VELL::ImageElement>("Pic");
+  ASSERT_NE(image, nullptr);
+  for (int index : {0, 1, 2}) {
+    image->SetFrameIndex(index);
+    auto surface = painttest::Render(skin, 18, 15);
+    ASSERT_NE(surface, nullptr);
+    const std::string expected = magick::Run({kPictures + "/strip.png", "-crop",
+                                              "18x15+" + std::to_string(18 * index) + "+0", "+repage", "-depth",
+                                              "8", "rgba:-"});
+    EXPECT_TRUE(painttest::SameAsRgba(*surface, expected, 18, 15)) << "frame " << index;
   }
 }
 

@@ -140,3 +140,25 @@ TEST(TreePaint, SliderShowsItsThumbOnTheTrack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TreePaint, ButtonDrawsItsBackgroundThenItsPartsThenItsBorder) {
+  painttest::Skin skin = painttest::LoadSkinText(
+      "<Vell><Window Width=\"70\" Height=\"40\" Style=\"background-color:#204060\">"
+      "<Button ID=\"B\" Rect=\"0,0,70,40\" Layout=\"none\" Repeat=\"center\" ImageBackground=\"@/slices.png\" "
+      "Style=\"border-color:#FF0000\">"
+      "<Rectangle Rect=\"30,15,10,10\" Style=\"background-color:#FFFFFF;font-color:#FFFFFF\"/>"
+      "<Rectangle Rect=\"0,0,10,10\" Style=\"background-color:#00FF00;font-color:#00FF00\"/>"
+      "</Button></Window></Vell>");
+  ASSERT_NE(skin.window, nullptr);
+  auto surface = painttest::Render(skin, 70, 40);
+  EXPECT_EQ(painttest::PixelAt(*surface, 20, 20), kBack);      // the frame's empty middle
+  EXPECT_EQ(painttest::PixelAt(*surface, 35, 20), 0xFFFFFFu);  // a part
+  EXPECT_EQ(painttest::PixelAt(*surface, 5, 5), 0x00FF00u);    // a part over the frame's corner
+  EXPECT_EQ(painttest::PixelAt(*surface, 0, 5), 0xFF0000u);    // the border over everything
+  EXPECT_EQ(painttest::PixelAt(*surface, 69, 5), 0xFF0000u);
+  EXPECT_EQ(painttest::PixelAt(*surface, 64, 5), 0x4949C1u);    // slices.png (24, 5): the top-right corner
+}
+
+}  // namespace
