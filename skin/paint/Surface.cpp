@@ -1,5 +1,7 @@
 #include "skin/paint/Surface.h"
 
+#include <algorithm>
+
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/DeviceContext.h"
 #include "platform/draw/DrawObjects.h"
@@ -11,7 +13,13 @@
 namespace VELL {
 namespace {
 
-platform::RECT ToRect(const Rect& r) { return platform::RECT{r.left, r.top, r.right, r.bottom}; }
+// Coordinates are held to this range before they reach the drawing layer:
+// documents may hold any numbers, and far beyond every bitmap's edge the
+// exact value changes nothing that shows.
+constexpr int kFar = 1 << 22;
+int Near(int v) { return std::clamp(v, -kFar, kFar); }
+
+platform::RECT ToRect(const Rect& r) { return platform::RECT{Near(r.left), Near(r.top), Near(r.right), Near(r.bottom)}; }
 
 // The default font of text, window and object elements.
 FontSpec DefaultFontSpec(int pixels_per_inch) {
@@ -121,15 +129,16 @@ void Surface::Rectangle(const Rect& rect, platform::COLORREF pen, platform::COLO
   if (dc_ == nullptr) return;
   UsePen(platform::PS_SOLID, 1, pen);
   UseBrush(brush);
-  platform::Rectangle(dc_, rect.left, rect.top, rect.right, rect.bottom);
+  const platform::RECT r = ToRect(rect);
+  platform::Rectangle(dc_, r.left, r.top, r.right, r.bottom);
 }
 
-void Surface::MoveTo(int x, int y) { platform::MoveToEx(dc_, x, y, nullptr); }
+void Surface::MoveTo(int x, int y) { platform::MoveToEx(dc_, Near(x), Near(y), nullptr); }
 
 void Surface::LineTo(int x, int y, int style, int width, platform::COLORREF colour) {
   if (dc_ == nullptr) return;
   UsePen(style, width, colour);
-  platform::LineTo(dc_, x, y);
+  platform::LineTo(dc_, Near(x), Near(y));
 }
 
 int Surface::DrawText(std::string_view text, const Rect& rect, const FontReference* font,
@@ -141,6 +150,14 @@ int Surface::DrawText(std::string_view text, const Rect& rect, const FontReferen
   platform::RECT area = ToRect(rect);
   // The drawing layer cuts longer texts at kMaxDrawTextChars characters.
   return platform::DrawText(dc_, text, &area, format);
+}
+
+Rect Surface::MeasureText(std::string_view text, const Rect& rect, const FontReference* font, UINT format) {
+  if (dc_ == nullptr) return rect;
+  UseFont(font);
+  platform::RECT area = ToRect(rect);
+  platform::DrawText(dc_, text, &area, format | platform::DT_CALCRECT);
+  return Rect{area.left, area.top, area.right, area.bottom};
 }
 
 int Surface::TextWidth(std::string_view text, const FontReference* font) {
@@ -162,7 +179,8 @@ void Surface::ClipTo(const Rect& rect) {
   const int level = platform::SaveDC(dc_);
   if (level == 0) return;
   clip_levels_.push_back(level);
-  platform::IntersectClipRect(dc_, rect.left, rect.top, rect.right, rect.bottom);
+  const platform::RECT r = ToRect(rect);
+  platform::IntersectClipRect(dc_, r.left, r.top, r.right, r.bottom);
 }
 
 void Surface::RemoveClip() {

@@ -57,6 +57,10 @@ class Surface {
   // platform::kMaxDrawTextChars characters are drawn. Returns the height.
   int DrawText(std::string_view text, const Rect& rect, const FontReference* font, platform::COLORREF colour,
                UINT format);
+  // The rectangle the text needs when laid out in `rect` with the flags
+  // (DT_WORDBREAK breaks lines at the rectangle's width): its left and top
+  // stay, its right and bottom fit the text. Nothing is drawn.
+  Rect MeasureText(std::string_view text, const Rect& rect, const FontReference* font, UINT format);
   // The width of one line of text in the font.
   int TextWidth(std::string_view text, const FontReference* font);
   // The font's character height (its line height, ascent plus descent).

@@ -103,6 +103,16 @@ TEST(Surface, MeasuresTextInTheReferencesFont) {
   // No reference: the default font, as the default reference describes it.
   EXPECT_EQ(surface.TextWidth("MMMM", nullptr), four);
   EXPECT_EQ(surface.VerticalPpi(), 96);
+  // Laid out at a width, a long text takes several lines of that width.
+  const Rect one = surface.MeasureText("MM", Rect{5, 7, 5, 7}, &plain, platform::DT_SINGLELINE);
+  EXPECT_EQ(one.left, 5);
+  EXPECT_EQ(one.top, 7);
+  EXPECT_EQ(one.right - one.left, two);
+  const Rect wrapped =
+      surface.MeasureText("The quick brown fox jumps over the lazy dog", Rect{0, 0, 60, 0}, &plain,
+                          platform::DT_WORDBREAK);
+  EXPECT_LE(wrapped.right, 60);
+  EXPECT_GE(wrapped.bottom, 3 * surface.FontHeight(&plain));
 }
 
 TEST(Surface, OversizedTextsAndBitmapsAreRefusedQuietly) {

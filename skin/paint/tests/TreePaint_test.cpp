@@ -162,3 +162,25 @@ TEST(TreePaint, ButtonDrawsItsBackgroundThenItsPartsThenItsBorder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Documents may hold any numbers: far-off and wrapped-around rectangles
+// paint what lies on the window and nothing else, and never fail.
+TEST(TreePaint, HostileRectanglesPaintOnlyWhatIsOnTheWindow) {
+  painttest::Skin skin = painttest::LoadSkinText(
+      "<Vell><Window Width=\"40\" Height=\"20\" Style=\"background-color:#204060\">"
+      "<Rectangle Rect=\"-2147483000,0,2147483600,10\" Style=\"background-color:#FF0000;font-color:#FF0000\"/>"
+      "<Rectangle Rect=\"2147483000,0,2000,20\" Style=\"background-color:#00FF00;border-color:#00FF00\"/>"
+      "<Image Rect=\"-2147483000,-2147483000,2147483647,2147483647\" Repeat=\"center\" Source=\"@/slices.png\"/>"
+      "<Text Rect=\"-2147483000,10,2147483647,10\" AlignText=\"right\">far</Text>"
+      "<List Rect=\"0,10,2147483647,2147483647\" Style=\"padding:-2147483647\"><Rectangle Rect=\"0,0,5,5\"/></List>"
+      "</Window></Vell>");
+  ASSERT_NE(skin.window, nullptr);
+  auto surface = painttest::Render(skin, 40, 20);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(painttest::PixelAt(*surface, 20, 5), 0xFF0000u);
+  EXPECT_EQ(painttest::PixelAt(*surface, 20, 15), kBack);
+}
+
+}  // namespace
