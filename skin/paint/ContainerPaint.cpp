@@ -24,8 +24,8 @@ void Container::Draw(Surface& surface) {
 void ListElement::Draw(Surface& surface) {
   const Rect area = AbsoluteRect();
   FillBox(surface, color_, area);
-  const Rect content{WrapAdd(area.left, PadLeft()), WrapAdd(area.top, PadTop()), WrapSub(area.right, PadRight()),
-                     WrapSub(area.bottom, PadBottom())};
+  const Rect content{WrapAdd(area.left, PadLeft()), WrapAdd(area.top, PadTop()),
+                     WrapSub(area.right, PadRight()), WrapSub(area.bottom, PadBottom())};
   surface.ClipTo(content);
   Container::Draw(surface);
   surface.RemoveClip();

@@ -25,6 +25,8 @@ void DrawBorder(Surface& surface, const BorderReference* border, const Rect& rec
 bool Intersects(const Rect& a, const Rect& b);
 
 // A colour value of a reference as the drawing layer takes it.
-inline platform::COLORREF ColourOf(int32_t value) { return static_cast<platform::COLORREF>(value) & 0xFFFFFFu; }
+inline platform::COLORREF ColourOf(int32_t value) {
+  return static_cast<platform::COLORREF>(value) & 0xFFFFFFu;
+}
 
 }  // namespace VELL

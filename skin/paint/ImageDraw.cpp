@@ -34,8 +34,7 @@ std::shared_ptr<ImageBitmap> Convert(const ::Picture& picture) {
   if (image->bitmap == nullptr) return nullptr;
   image->width = picture.Width();
   image->height = picture.Height();
-  image->see_through =
-      picture.HasAlpha() || (picture.TransparentIndex() >= 0 && picture.BitsPerPixel() <= 8);
+  image->see_through = picture.HasAlpha() || (picture.TransparentIndex() >= 0 && picture.BitsPerPixel() <= 8);
   // The codec layer's own painting converts every depth, palette, alpha plane
   // and transparent colour; painted at its own size over a clear bitmap it
   // leaves exactly the premultiplied pixels.

@@ -26,13 +26,13 @@ class Surface;
 // (kRepeatNone stretched, kRepeatX, kRepeatY, kRepeatCenter, kRepeatFrame:
 // frame `frame_index` of `frame_count` equal frames side by side). A missing
 // image, an empty target and a frame outside the strip draw nothing.
-void DrawImage(Surface& surface, const ImageReference* image, const Rect& target, int mode, int frame_count = 1,
-               int frame_index = 0);
+void DrawImage(Surface& surface, const ImageReference* image, const Rect& target, int mode,
+               int frame_count = 1, int frame_index = 0);
 // Draws the image unscaled from the target's top-left corner, cropped to it.
 void DrawImageUnscaled(Surface& surface, const ImageReference* image, const Rect& target);
 
 // The same for a picture held outside a reference (converted on every call).
-void DrawPicture(Surface& surface, const ::Picture& picture, const Rect& target, int mode, int frame_count = 1,
-                 int frame_index = 0);
+void DrawPicture(Surface& surface, const ::Picture& picture, const Rect& target, int mode,
+                 int frame_count = 1, int frame_index = 0);
 
 }  // namespace VELL

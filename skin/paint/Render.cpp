@@ -9,6 +9,11 @@
 
 namespace VELL {
 
+void PaintWindow(WindowElement& window, platform::HDC dc) {
+  Surface surface(dc);
+  if (surface.IsValid()) window.Draw(surface);
+}
+
 std::unique_ptr<Surface> RenderWindow(WindowElement& window, int width, int height) {
   if (width <= 0 || height <= 0) {
     const Rect area = window.AbsoluteRect();
@@ -47,7 +52,9 @@ bool SurfaceToPicture(const Surface& surface, ::Picture& picture) {
       const uint8_t* p = src + x * 4;
       const int a = p[3];
       // Colours are stored premultiplied by alpha.
-      auto plain = [a](int c) { return static_cast<uint8_t>(a == 0 ? 0 : a == 255 ? c : (c * 255 + a / 2) / a); };
+      auto plain = [a](int c) {
+        return static_cast<uint8_t>(a == 0 ? 0 : a == 255 ? c : (c * 255 + a / 2) / a);
+      };
       dst[x * 3] = plain(p[0]);
       dst[x * 3 + 1] = plain(p[1]);
       dst[x * 3 + 2] = plain(p[2]);

@@ -5,12 +5,18 @@
 #include <memory>
 #include <string>
 
+#include "platform/draw/DrawTypes.h"
+
 class Picture;
 
 namespace VELL {
 
 class Surface;
 class WindowElement;
+
+// Paints `window` and everything on it onto `dc` (a context of the window's
+// client size, such as a host window's off-screen bitmap).
+void PaintWindow(WindowElement& window, platform::HDC dc);
 
 // Paints `window` and everything on it into a new surface holding a 32-bit
 // bitmap of width × height (the window's own size when either is 0 or less).

@@ -1,6 +1,7 @@
 #include "skin/paint/Surface.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/DeviceContext.h"
@@ -19,24 +20,32 @@ namespace {
 constexpr int kFar = 1 << 22;
 int Near(int v) { return std::clamp(v, -kFar, kFar); }
 
-platform::RECT ToRect(const Rect& r) { return platform::RECT{Near(r.left), Near(r.top), Near(r.right), Near(r.bottom)}; }
+platform::RECT ToRect(const Rect& r) {
+  return platform::RECT{Near(r.left), Near(r.top), Near(r.right), Near(r.bottom)};
+}
 
-// The default font of text, window and object elements.
-FontSpec DefaultFontSpec(int pixels_per_inch) {
-  FontReference reference;
-  reference.SetText("family:default;style:1;size:9;");
-  return reference.Describe(pixels_per_inch);
+// A font of the drawing layer for a font reference (null: the default font
+// of text, window and object elements, "default", plain, 9 points).
+platform::HFONT MakeFont(const FontReference* font, int pixels_per_inch) {
+  FontSpec spec;
+  if (font != nullptr) {
+    spec = font->Describe(pixels_per_inch);
+  } else {
+    FontReference defaults;
+    defaults.SetText("family:default;style:1;size:9;");
+    spec = defaults.Describe(pixels_per_inch);
+  }
+  // Documents may ask for any size; a font taller than any screen only costs
+  // time and memory to lay out.
+  constexpr int32_t kTallest = 1000;
+  if (spec.height < -kTallest) spec.height = -kTallest;
+  return platform::CreateFont(spec.height, spec.weight, spec.italic, spec.underline, spec.face);
 }
 
 // The font's identity on one surface (whose resolution does not change).
 std::string FontKey(const FontReference* font) { return font != nullptr ? font->Text() : std::string(); }
 
 }  // namespace
-
-platform::HFONT CreateFontOf(const FontReference* font, int pixels_per_inch) {
-  const FontSpec spec = font != nullptr ? font->Describe(pixels_per_inch) : DefaultFontSpec(pixels_per_inch);
-  return platform::CreateFont(spec.height, spec.weight, spec.italic, spec.underline, spec.face);
-}
 
 Surface::Surface(platform::HDC dc) : dc_(dc), valid_(dc != nullptr) { Remember(); }
 
@@ -114,7 +123,7 @@ void Surface::UseFont(const FontReference* font) {
     if (e.text == key) handle = e.font;
   }
   if (handle == nullptr) {
-    handle = CreateFontOf(font, VerticalPpi());
+    handle = MakeFont(font, VerticalPpi());
     if (handle == nullptr) return;
     fonts_.push_back(FontEntry{key, handle});
   }

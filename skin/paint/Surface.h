@@ -116,9 +116,4 @@ class Surface {
   std::vector<int> clip_levels_;
 };
 
-// A font of the drawing layer for a font reference at a resolution (null
-// reference: the default font, "default", plain, 9 points). The caller
-// frees it with platform::DeleteObject.
-platform::HFONT CreateFontOf(const FontReference* font, int pixels_per_inch);
-
 }  // namespace VELL

@@ -30,7 +30,8 @@ platform::HRGN RegionFromPicture(const ::Picture& picture, platform::COLORREF ke
   return platform::CreateRegionFromPixels(pixels.data(), w, h, w * 4, key, tolerance);
 }
 
-void CutCornerRegions(platform::HRGN whole, int picture_width, int picture_height, platform::HRGN corners[4]) {
+void CutCornerRegions(platform::HRGN whole, int picture_width, int picture_height,
+                      platform::HRGN corners[4]) {
   const int a = picture_width / 3, b = picture_height / 3;
   const int left[4] = {0, picture_width - a, 0, picture_width - a};
   const int top[4] = {0, 0, picture_height - b, picture_height - b};
@@ -43,11 +44,11 @@ void CutCornerRegions(platform::HRGN whole, int picture_width, int picture_heigh
 
 platform::HRGN JoinCornerRegions(platform::HRGN const corners[4], int a, int b, int width, int height) {
   std::vector<platform::RECT> bands = {
-      {a, 0, width - a, b},                   // between the top corners
-      {a, height - b, width - a, height},     // between the bottom corners
-      {0, b, a, height - b},                  // between the left corners
-      {width - a, b, width, height - b},      // between the right corners
-      {a, b, width - a, height - b},          // the middle
+      {a, 0, width - a, b},                // between the top corners
+      {a, height - b, width - a, height},  // between the bottom corners
+      {0, b, a, height - b},               // between the left corners
+      {width - a, b, width, height - b},   // between the right corners
+      {a, b, width - a, height - b},       // the middle
   };
   // Empty or inverted bands (a window smaller than two corners) add nothing.
   std::erase_if(bands, [](const platform::RECT& r) { return r.right <= r.left || r.bottom <= r.top; });
@@ -82,7 +83,8 @@ void WindowElement::BuildShape() {
   const ::Picture* picture = background_->Image();
   const bool decoded = picture != nullptr && picture->HasPixels();
   if (transparent_) {
-    region_ = decoded ? RegionFromPicture(*picture) : platform::CreateRectRgn(0, 0, rect_.Width(), rect_.Height());
+    region_ =
+        decoded ? RegionFromPicture(*picture) : platform::CreateRectRgn(0, 0, rect_.Width(), rect_.Height());
     return;
   }
   if (!decoded) return;

@@ -52,30 +52,62 @@ const std::vector<ModeCase>& Cases() {
   static const std::vector<ModeCase> cases = {
       {"StretchedWhole", "slices.png", "none", 1, 0, 60, 90, {"P", "-sample", "60x90!"}},
       {"ThreeSliceAcross", "slices.png", "x", 1, 0, 70, 60,
-       Join({Crop("10x30+0+0"), CropScale("10x30+10+0", "50x30"), Crop("10x30+20+0"),
+       Join({Crop("10x30+0+0"),
+             CropScale("10x30+10+0", "50x30"),
+             Crop("10x30+20+0"),
              {"+append", "-sample", "70x60!"}})},
       {"ThreeSliceDown", "slices.png", "y", 1, 0, 60, 70,
-       Join({Crop("30x10+0+0"), CropScale("30x10+0+10", "30x50"), Crop("30x10+0+20"),
+       Join({Crop("30x10+0+0"),
+             CropScale("30x10+0+10", "30x50"),
+             Crop("30x10+0+20"),
              {"-append", "-sample", "60x70!"}})},
       {"FrameWithoutCentre", "slices.png", "center", 1, 0, 70, 50,
-       Join({{"("}, Crop("10x10+0+0"), CropScale("10x10+10+0", "50x10"), Crop("10x10+20+0"), {"+append", ")"},
-             {"("}, CropScale("10x10+0+10", "10x30"), {"-size", "50x30", std::string("xc:") + kBack},
-             CropScale("10x10+20+10", "10x30"), {"+append", ")"},
-             {"("}, Crop("10x10+0+20"), CropScale("10x10+10+20", "50x10"), Crop("10x10+20+20"), {"+append", ")"},
+       Join({{"("},
+             Crop("10x10+0+0"),
+             CropScale("10x10+10+0", "50x10"),
+             Crop("10x10+20+0"),
+             {"+append", ")"},
+             {"("},
+             CropScale("10x10+0+10", "10x30"),
+             {"-size", "50x30", std::string("xc:") + kBack},
+             CropScale("10x10+20+10", "10x30"),
+             {"+append", ")"},
+             {"("},
+             Crop("10x10+0+20"),
+             CropScale("10x10+10+20", "50x10"),
+             Crop("10x10+20+20"),
+             {"+append", ")"},
              {"-append"}})},
-      {"FrameOfStrip", "strip.png", "frame", 3, 1, 36, 45, {"P", "-crop", "18x15+18+0", "+repage", "-sample", "36x45!"}},
+      {"FrameOfStrip",
+       "strip.png",
+       "frame",
+       3,
+       1,
+       36,
+       45,
+       {"P", "-crop", "18x15+18+0", "+repage", "-sample", "36x45!"}},
       // Narrower than a third: the picture's bottom-right corner, unscaled.
       {"NarrowAcross", "slices.png", "x", 1, 0, 7, 30, {"P", "-crop", "7x30+23+0", "+repage"}},
       // Between one and two thirds: the left third, then the right third over it.
       {"BetweenThirdsAcross", "slices.png", "x", 1, 0, 15, 30,
-       Join({{"-size", "15x30", std::string("xc:") + kBack}, Crop("10x30+0+0"),
-             {"-geometry", "+0+0", "-composite"}, Crop("10x30+20+0"), {"-geometry", "+5+0", "-composite"}})},
+       Join({{"-size", "15x30", std::string("xc:") + kBack},
+             Crop("10x30+0+0"),
+             {"-geometry", "+0+0", "-composite"},
+             Crop("10x30+20+0"),
+             {"-geometry", "+5+0", "-composite"}})},
       // Shorter than a third: the picture's top-left corner, unscaled.
       {"ShortDown", "slices.png", "y", 1, 0, 30, 7, {"P", "-crop", "30x7+0+0", "+repage"}},
       // Smaller than a third both ways: the picture's top-right corner.
       {"SmallFrame", "slices.png", "center", 1, 0, 7, 6, {"P", "-crop", "7x6+23+0", "+repage"}},
       // A frame index outside the strip draws nothing.
-      {"FrameOutsideStrip", "strip.png", "frame", 3, 3, 18, 15, {"-size", "18x15", std::string("xc:") + kBack}},
+      {"FrameOutsideStrip",
+       "strip.png",
+       "frame",
+       3,
+       3,
+       18,
+       15,
+       {"-size", "18x15", std::string("xc:") + kBack}},
   };
   return cases;
 }
@@ -125,7 +157,8 @@ TEST(ImageAlpha, BlendsLikeThePictureItself) {
     ASSERT_TRUE(picture.Paint(codec.Dc(), 0, 0, 30, 30, nullptr, false));
     for (int y = 0; y < 30; y += 3) {
       for (int x = 0; x < 30; ++x) {
-        ASSERT_EQ(painttest::PixelAt(ours, x, y), painttest::PixelAt(codec, x, y)) << mode << " at " << x << "," << y;
+        ASSERT_EQ(painttest::PixelAt(ours, x, y), painttest::PixelAt(codec, x, y))
+            << mode << " at " << x << "," << y;
       }
     }
     // Half-transparent blue over white.
@@ -147,9 +180,9 @@ TEST(ImageModes, FrameStripFollowsItsFrameIndex) {
     image->SetFrameIndex(index);
     auto surface = painttest::Render(skin, 18, 15);
     ASSERT_NE(surface, nullptr);
-    const std::string expected = magick::Run({kPictures + "/strip.png", "-crop",
-                                              "18x15+" + std::to_string(18 * index) + "+0", "+repage", "-depth",
-                                              "8", "rgba:-"});
+    const std::string expected =
+        magick::Run({kPictures + "/strip.png", "-crop", "18x15+" + std::to_string(18 * index) + "+0",
+                     "+repage", "-depth", "8", "rgba:-"});
     EXPECT_TRUE(painttest::SameAsRgba(*surface, expected, 18, 15)) << "frame " << index;
   }
 }

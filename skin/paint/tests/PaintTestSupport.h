@@ -80,7 +80,8 @@ inline Skin LoadSkinText(std::string xml) {
 inline uint32_t PixelAt(const VELL::Surface& surface, int x, int y) {
   platform::FlushBitmap(surface.Bitmap());
   int stride = 0;
-  const uint8_t* p = platform::GetBitmapBits(surface.Bitmap(), &stride) + static_cast<size_t>(y) * stride + x * 4;
+  const uint8_t* p =
+      platform::GetBitmapBits(surface.Bitmap(), &stride) + static_cast<size_t>(y) * stride + x * 4;
   return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
 }
 

@@ -108,9 +108,8 @@ TEST(Surface, MeasuresTextInTheReferencesFont) {
   EXPECT_EQ(one.left, 5);
   EXPECT_EQ(one.top, 7);
   EXPECT_EQ(one.right - one.left, two);
-  const Rect wrapped =
-      surface.MeasureText("The quick brown fox jumps over the lazy dog", Rect{0, 0, 60, 0}, &plain,
-                          platform::DT_WORDBREAK);
+  const Rect wrapped = surface.MeasureText("The quick brown fox jumps over the lazy dog", Rect{0, 0, 60, 0},
+                                           &plain, platform::DT_WORDBREAK);
   EXPECT_LE(wrapped.right, 60);
   EXPECT_GE(wrapped.bottom, 3 * surface.FontHeight(&plain));
 }

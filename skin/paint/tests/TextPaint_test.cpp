@@ -46,8 +46,10 @@ int LineBands(const VELL::Surface& surface, int x0, int y0, int x1, int y1) {
 constexpr const char* kSentence = "The quick brown fox jumps over the lazy dog";
 
 painttest::Skin TextSkin(const std::string& attributes, const std::string& text) {
-  return painttest::LoadSkinText("<Vell><Window Width=\"200\" Height=\"60\" Style=\"background-color:#FFFFFF\">"
-                                 "<Text ID=\"T\" " + attributes + ">" + text + "</Text></Window></Vell>");
+  return painttest::LoadSkinText(
+      "<Vell><Window Width=\"200\" Height=\"60\" Style=\"background-color:#FFFFFF\">"
+      "<Text ID=\"T\" " +
+      attributes + ">" + text + "</Text></Window></Vell>");
 }
 
 TEST(TextPaint, SingleLineThatDoesNotFitEndsInAnEllipsis) {
@@ -85,7 +87,8 @@ TEST(TextPaint, MultiLineBreaksAtWords) {
   platform::FlushBitmap(surface->Bitmap());
   int stride = 0;
   const uint8_t* bits = platform::GetBitmapBits(surface->Bitmap(), &stride);
-  EXPECT_TRUE(testsupport::MatchesGoldenImage(bits, 200, 60, stride, painttest::kGolden + "/text-wrap.png", 8, 4));
+  EXPECT_TRUE(
+      testsupport::MatchesGoldenImage(bits, 200, 60, stride, painttest::kGolden + "/text-wrap.png", 8, 4));
   // The same text on one line keeps to one line.
   painttest::Skin single = TextSkin("Rect=\"10,0,90,60\"", kSentence);
   auto one = painttest::Render(single, 200, 60);
@@ -113,17 +116,19 @@ TEST_P(TextAlign, PlacesTheLineInsideTheRectangle) {
   EXPECT_LE(ink.top, c.top_max);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Alignments, TextAlign,
-    ::testing::Values(AlignCase{"", 10, 13, 20, 30},                                    // left, centred down
-                      AlignCase{"AlignText=\"right\"", 150, 189, 20, 30},               // right
-                      AlignCase{"AlignText=\"center\"", 80, 100, 20, 30},               // across the middle
-                      AlignCase{"AlignVText=\"top\"", 10, 13, 10, 15},                  // top
-                      AlignCase{"AlignVText=\"bottom\"", 10, 13, 35, 49},               // bottom
-                      AlignCase{"AlignText=\"right\" MultiLine=\"true\"", 150, 189, 10, 15}));  // no vertical alignment
+INSTANTIATE_TEST_SUITE_P(Alignments, TextAlign,
+                         ::testing::Values(AlignCase{"", 10, 13, 20, 30},  // left, centred down
+                                           AlignCase{"AlignText=\"right\"", 150, 189, 20, 30},  // right
+                                           AlignCase{"AlignText=\"center\"", 80, 100, 20,
+                                                     30},  // across the middle
+                                           AlignCase{"AlignVText=\"top\"", 10, 13, 10, 15},     // top
+                                           AlignCase{"AlignVText=\"bottom\"", 10, 13, 35, 49},  // bottom
+                                           AlignCase{"AlignText=\"right\" MultiLine=\"true\"", 150, 189, 10,
+                                                     15}));  // no vertical alignment
 
 TEST(TextPaint, ColourComesFromTheColourReferenceAndIsBlackWithout) {
-  for (auto [style, colour] : {std::pair<std::string, uint32_t>{"", 0x000000}, {"Style=\"font-color:#CC0000\"", 0xCC0000}}) {
+  for (auto [style, colour] :
+       {std::pair<std::string, uint32_t>{"", 0x000000}, {"Style=\"font-color:#CC0000\"", 0xCC0000}}) {
     painttest::Skin skin = TextSkin("Rect=\"10,10,180,40\" " + style, "MMMM");
     ASSERT_NE(skin.window, nullptr);
     auto surface = painttest::Render(skin, 200, 60);

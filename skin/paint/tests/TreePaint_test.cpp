@@ -40,7 +40,8 @@ TEST(TreePaint, InvisibleElementsAndTheirChildrenAreNotDrawn) {
   painttest::Skin skin = painttest::LoadSkinText(
       "<Vell><Window Width=\"60\" Height=\"20\" Style=\"background-color:#204060\">"
       "<Panel ID=\"P\" Rect=\"0,0,20,20\" Visible=\"no\">"
-      "<Rectangle ID=\"Child\" Rect=\"0,0,20,20\" Style=\"background-color:#00FF00;font-color:#00FF00\"/></Panel>"
+      "<Rectangle ID=\"Child\" Rect=\"0,0,20,20\" "
+      "Style=\"background-color:#00FF00;font-color:#00FF00\"/></Panel>"
       "<Rectangle ID=\"Hidden\" Rect=\"20,0,20,20\" Visible=\"false\" Style=\"background-color:#FF0000\"/>"
       "<Rectangle ID=\"Shown\" Rect=\"40,0,20,20\" Style=\"background-color:#0000FF;font-color:#0000FF\"/>"
       "</Window></Vell>");
@@ -94,8 +95,10 @@ TEST(TreePaint, BoxOutlinesInTheForeColourAndBordersRunInsideTheRectangle) {
 TEST(TreePaint, ProgressFillsTheShareOfItsValue) {
   painttest::Skin skin = painttest::LoadSkinText(
       "<Vell><Window Width=\"110\" Height=\"40\" Style=\"background-color:#204060\">"
-      "<Progress ID=\"Plain\" Rect=\"0,0,102,10\" Max=\"200\" Style=\"background-color:#FFFFFF;font-color:#00AA00\"/>"
-      "<Progress ID=\"Pictured\" Rect=\"0,20,102,10\" ImageBackground=\"@/strip.png\" ImageProgress=\"@/slices.png\"/>"
+      "<Progress ID=\"Plain\" Rect=\"0,0,102,10\" Max=\"200\" "
+      "Style=\"background-color:#FFFFFF;font-color:#00AA00\"/>"
+      "<Progress ID=\"Pictured\" Rect=\"0,20,102,10\" ImageBackground=\"@/strip.png\" "
+      "ImageProgress=\"@/slices.png\"/>"
       "</Window></Vell>");
   ASSERT_NE(skin.window, nullptr);
   auto* plain = skin.Find<VELL::ProgressElement>("Plain");
@@ -146,7 +149,8 @@ namespace {
 TEST(TreePaint, ButtonDrawsItsBackgroundThenItsPartsThenItsBorder) {
   painttest::Skin skin = painttest::LoadSkinText(
       "<Vell><Window Width=\"70\" Height=\"40\" Style=\"background-color:#204060\">"
-      "<Button ID=\"B\" Rect=\"0,0,70,40\" Layout=\"none\" Repeat=\"center\" ImageBackground=\"@/slices.png\" "
+      "<Button ID=\"B\" Rect=\"0,0,70,40\" Layout=\"none\" Repeat=\"center\" "
+      "ImageBackground=\"@/slices.png\" "
       "Style=\"border-color:#FF0000\">"
       "<Rectangle Rect=\"30,15,10,10\" Style=\"background-color:#FFFFFF;font-color:#FFFFFF\"/>"
       "<Rectangle Rect=\"0,0,10,10\" Style=\"background-color:#00FF00;font-color:#00FF00\"/>"
@@ -158,7 +162,7 @@ TEST(TreePaint, ButtonDrawsItsBackgroundThenItsPartsThenItsBorder) {
   EXPECT_EQ(painttest::PixelAt(*surface, 5, 5), 0x00FF00u);    // a part over the frame's corner
   EXPECT_EQ(painttest::PixelAt(*surface, 0, 5), 0xFF0000u);    // the border over everything
   EXPECT_EQ(painttest::PixelAt(*surface, 69, 5), 0xFF0000u);
-  EXPECT_EQ(painttest::PixelAt(*surface, 64, 5), 0x4949C1u);    // slices.png (24, 5): the top-right corner
+  EXPECT_EQ(painttest::PixelAt(*surface, 64, 5), 0x4949C1u);  // slices.png (24, 5): the top-right corner
 }
 
 }  // namespace
@@ -170,11 +174,14 @@ namespace {
 TEST(TreePaint, HostileRectanglesPaintOnlyWhatIsOnTheWindow) {
   painttest::Skin skin = painttest::LoadSkinText(
       "<Vell><Window Width=\"40\" Height=\"20\" Style=\"background-color:#204060\">"
-      "<Rectangle Rect=\"-2147483000,0,2147483600,10\" Style=\"background-color:#FF0000;font-color:#FF0000\"/>"
+      "<Rectangle Rect=\"-2147483000,0,2147483600,10\" "
+      "Style=\"background-color:#FF0000;font-color:#FF0000\"/>"
       "<Rectangle Rect=\"2147483000,0,2000,20\" Style=\"background-color:#00FF00;border-color:#00FF00\"/>"
-      "<Image Rect=\"-2147483000,-2147483000,2147483647,2147483647\" Repeat=\"center\" Source=\"@/slices.png\"/>"
+      "<Image Rect=\"-2147483000,-2147483000,2147483647,2147483647\" Repeat=\"center\" "
+      "Source=\"@/slices.png\"/>"
       "<Text Rect=\"-2147483000,10,2147483647,10\" AlignText=\"right\">far</Text>"
-      "<List Rect=\"0,10,2147483647,2147483647\" Style=\"padding:-2147483647\"><Rectangle Rect=\"0,0,5,5\"/></List>"
+      "<List Rect=\"0,10,2147483647,2147483647\" Style=\"padding:-2147483647\"><Rectangle "
+      "Rect=\"0,0,5,5\"/></List>"
       "</Window></Vell>");
   ASSERT_NE(skin.window, nullptr);
   auto surface = painttest::Render(skin, 40, 20);

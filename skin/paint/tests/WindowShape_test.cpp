@@ -1,6 +1,8 @@
 // The window element's background and shape: a framed background leaves the
 // back colour in the middle; a see-through window is shaped by its picture's
 // magenta; other windows keep their picture's corners at every size.
+#include "skin/paint/WindowShape.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,7 +11,6 @@
 #include "codec/Picture.h"
 #include "platform/draw/DrawObjects.h"
 #include "platform/draw/Region.h"
-#include "skin/paint/WindowShape.h"
 #include "skin/paint/tests/PaintTestSupport.h"
 #include "tools/testsupport/GoldenImage.h"
 #include "tools/testsupport/MagickReference.h"
@@ -53,7 +54,8 @@ TEST(WindowBackground, FrameLeavesTheBackColourInTheMiddle) {
   ASSERT_NE(surface, nullptr);
   // The middle (inside the thirds of the 30 x 30 picture) is the back colour...
   for (int y = 10; y < 70; y += 7) {
-    for (int x = 10; x < 90; x += 7) ASSERT_EQ(painttest::PixelAt(*surface, x, y), 0x3366CCu) << x << "," << y;
+    for (int x = 10; x < 90; x += 7)
+      ASSERT_EQ(painttest::PixelAt(*surface, x, y), 0x3366CCu) << x << "," << y;
   }
   // ...and the corners are the picture's own, unscaled.
   Picture picture;
@@ -70,7 +72,8 @@ TEST(WindowBackground, FrameLeavesTheBackColourInTheMiddle) {
   platform::FlushBitmap(surface->Bitmap());
   int stride = 0;
   const uint8_t* bits = platform::GetBitmapBits(surface->Bitmap(), &stride);
-  EXPECT_TRUE(testsupport::MatchesGoldenImage(bits, 100, 80, stride, painttest::kGolden + "/window-frame.png", 2));
+  EXPECT_TRUE(
+      testsupport::MatchesGoldenImage(bits, 100, 80, stride, painttest::kGolden + "/window-frame.png", 2));
 }
 
 TEST(WindowShape, TransparentWindowKeepsOnlyItsPicturesNonMagentaPixels) {
@@ -115,8 +118,18 @@ TEST(WindowShape, OtherWindowsMoveTheirPicturesCornersToEverySize) {
     }
     // Three pixels cut at each corner; the magenta on the top edge and in the
     // middle of the picture are covered by the bands.
-    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {w - 1, 0}, {w - 2, 0}, {w - 1, 1}, {0, h - 1}, {0, h - 2},
-                        {1, h - 1}, {w - 1, h - 1}, {w - 2, h - 1}, {w - 1, h - 2}}) {
+    for (auto [x, y] : {std::pair{0, 0},
+                        {1, 0},
+                        {0, 1},
+                        {w - 1, 0},
+                        {w - 2, 0},
+                        {w - 1, 1},
+                        {0, h - 1},
+                        {0, h - 2},
+                        {1, h - 1},
+                        {w - 1, h - 1},
+                        {w - 2, h - 1},
+                        {w - 1, h - 2}}) {
       expected.erase({x, y});
     }
     EXPECT_EQ(PixelsOf(skin.window->Region(), w + 10, h + 10), expected) << w << "x" << h;
@@ -133,7 +146,8 @@ TEST(WindowShape, WithoutAPictureThereIsNoShapeOrARectangle) {
 
   // A see-through window whose picture does not decode: its own rectangle.
   painttest::Skin broken = painttest::LoadSkinText(
-      "<Vell><Window Width=\"50\" Height=\"40\" Transparent=\"yes\" ImageBackground=\"@/broken.png\"/></Vell>");
+      "<Vell><Window Width=\"50\" Height=\"40\" Transparent=\"yes\" "
+      "ImageBackground=\"@/broken.png\"/></Vell>");
   ASSERT_NE(broken.window, nullptr);
   broken.window->BuildShape();
   ASSERT_NE(broken.window->Region(), nullptr);
