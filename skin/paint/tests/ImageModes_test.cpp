@@ -108,6 +108,8 @@ const std::vector<ModeCase>& Cases() {
        18,
        15,
        {"-size", "18x15", std::string("xc:") + kBack}},
+      // No frames at all (a strip cannot be cut into none) draws nothing.
+      {"NoFrames", "strip.png", "frame", 0, 0, 18, 15, {"-size", "18x15", std::string("xc:") + kBack}},
   };
   return cases;
 }
