@@ -72,7 +72,7 @@ void Part(Surface& surface, const ImageBitmap& image, const Rect& target, bool f
 
 // Targets farther out than this lie outside any bitmap; leaving them out keeps
 // the sums below inside the integers whatever a document says.
-constexpr int kFar = 1 << 22;
+constexpr int kFar = 1 << 19;
 
 void Draw(Surface& surface, const ImageBitmap& image, const Rect& t, int mode, int frame_count,
           int frame_index) {

@@ -15,9 +15,10 @@ namespace VELL {
 namespace {
 
 // Coordinates are held to this range before they reach the drawing layer:
-// documents may hold any numbers, and far beyond every bitmap's edge the
-// exact value changes nothing that shows.
-constexpr int kFar = 1 << 22;
+// documents may hold any numbers, far beyond every bitmap's edge the exact
+// value changes nothing that shows, and the text layout counts widths in
+// 1/1024 pixels within 32 bits.
+constexpr int kFar = 1 << 19;
 int Near(int v) { return std::clamp(v, -kFar, kFar); }
 
 platform::RECT ToRect(const Rect& r) {
