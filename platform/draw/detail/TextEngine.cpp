@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "platform/draw/detail/FontAliases.h"
@@ -17,6 +18,14 @@ namespace {
 constexpr size_t kCachedLayouts = 1024;
 // The character height of a font created with height 0.
 constexpr int kDefaultEmPixels = 12;
+
+// A width or height in Pango units. Pango counts in ints of 1/1024 pixel, so
+// a rectangle beyond about two million pixels cannot be told to it; such a
+// rectangle is as good as unbounded and is held at the largest it can count.
+int ToPangoUnits(int pixels) {
+  constexpr int kLargest = std::numeric_limits<int>::max() / PANGO_SCALE;
+  return std::clamp(pixels, 0, kLargest) * PANGO_SCALE;
+}
 
 // The system's configuration (or the one FONTCONFIG_FILE names, as tests do)
 // with our aliases on top, built once per process.
@@ -172,7 +181,7 @@ const LaidOutText& TextEngine::Layout(const LayoutRequest& r) {
   pango_attr_list_unref(attributes);
   pango_layout_set_single_paragraph_mode(layout, r.single_line);
   if (r.width >= 0 && (r.wrap || r.ellipsis)) {
-    pango_layout_set_width(layout, r.width * PANGO_SCALE);
+    pango_layout_set_width(layout, ToPangoUnits(r.width));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout, r.align == 1   ? PANGO_ALIGN_CENTER
                                        : r.align == 2 ? PANGO_ALIGN_RIGHT
@@ -181,7 +190,7 @@ const LaidOutText& TextEngine::Layout(const LayoutRequest& r) {
   if (r.ellipsis) {
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     // A wrapped text ends in an ellipsis on its last line that fits.
-    pango_layout_set_height(layout, r.wrap && r.height >= 0 ? r.height * PANGO_SCALE : -1);
+    pango_layout_set_height(layout, r.wrap && r.height >= 0 ? ToPangoUnits(r.height) : -1);
   }
   LaidOutText text;
   text.layout = layout;

@@ -153,6 +153,25 @@ TEST(DrawTextTest, CalcRectMeasuresWithoutDrawing) {
   EXPECT_EQ(canvas.At(10, 10), RGB(255, 255, 255)) << "measuring draws nothing";
 }
 
+TEST(DrawTextTest, RectanglesBeyondWhatTheLayoutCanCountActUnbounded) {
+  // Pango measures in 1/1024 pixel: a rectangle millions of pixels wide must
+  // neither overflow nor cut the text.
+  MemoryCanvas canvas(200, 100, RGB(255, 255, 255));
+  FontScope f(canvas.dc, CreateFont(-12, FW_NORMAL, false, false, "Tahoma"));
+  SIZE line;
+  GetTextExtentPoint32(canvas.dc, "one two three four five", &line);
+  for (LONG far : {3'000'000, 2'000'000'000}) {
+    RECT huge{0, 0, far, far};
+    const int height =
+        DrawText(canvas.dc, "one two three four five", &huge, DT_WORDBREAK | DT_END_ELLIPSIS | DT_CALCRECT);
+    EXPECT_GT(height, 0) << far;
+    EXPECT_EQ(huge.right - huge.left, far) << "a word-broken rectangle keeps its width";
+    RECT single{0, 0, far, 20};
+    DrawText(canvas.dc, "one two three four five", &single, DT_SINGLELINE | DT_END_ELLIPSIS | DT_CALCRECT);
+    EXPECT_EQ(single.right - single.left, line.cx) << far;
+  }
+}
+
 TEST(DrawTextTest, PrefixesAreNotShownUnlessDisabled) {
   MemoryCanvas canvas(200, 40, RGB(255, 255, 255));
   FontScope f(canvas.dc, CreateFont(-12, FW_NORMAL, false, false, "Tahoma"));
