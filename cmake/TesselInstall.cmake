@@ -14,7 +14,9 @@
 set(TESSEL_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/jqmarlin)
 file(RELATIVE_PATH _tessel_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${TESSEL_PRIVATE_LIBDIR})
 
-foreach(lib tessel jqplatform)
+# Tessel holds the windows too, so it takes the drawing, display and controls
+# libraries with it.
+foreach(lib tessel jqplatform jqdraw jqdisplay jqcontrols)
   if(TARGET ${lib})
     set_target_properties(${lib} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
                                             INSTALL_RPATH "$ORIGIN")
