@@ -16,6 +16,9 @@
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowState.h"
 
+// Last: the X11 headers define macros (None, Status, Window) that other headers trip over.
+#include <gdk/gdkx.h>
+
 namespace platform::gtk {
 namespace {
 
@@ -90,6 +93,21 @@ const char* CursorName(int id) {
     default:
       return "default";
   }
+}
+
+// Whether a window manager has put the window into a frame of its own (its
+// parent on the X server is not the root window any more).
+bool IsInsideFrame(GdkWindow* gdkWindow) {
+  if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow)) return false;
+  Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  gdk_x11_display_error_trap_push(gdk_window_get_display(gdkWindow));
+  Status ok = XQueryTree(display, GDK_WINDOW_XID(gdkWindow), &root, &parent, &children, &count);
+  gdk_x11_display_error_trap_pop_ignored(gdk_window_get_display(gdkWindow));
+  if (children) XFree(children);
+  return ok && parent != root;
 }
 
 }  // namespace
@@ -317,15 +335,22 @@ gboolean TopLevelWindow::OnKey(GtkWidget* widget, GdkEventKey* event, gpointer s
 }
 
 gboolean TopLevelWindow::OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer self) {
-  RECT rect{event->x, event->y, event->x + event->width, event->y + event->height};
-  // The event's position is relative to a window manager's frame when there
-  // is one; the origin on the screen is what our rectangle holds.
-  if (GdkWindow* gdkWindow = gtk_widget_get_window(widget)) {
-    gint x, y;
-    gdk_window_get_origin(gdkWindow, &x, &y);
-    rect = RECT{x, y, x + event->width, y + event->height};
+  HWND hwnd = Self(self)->hwnd_;
+  RECT rect;
+  GetWindowRect(hwnd, &rect);
+  // GDK gives the position on the screen. A window manager tells where it
+  // put the window with an event of its own (send_event); an event of the X
+  // server about a window inside a manager's frame tells only the size: the
+  // position read for it can be the frame's while the manager is still
+  // placing it (the top-left corner of the screen), and the manager's own
+  // event follows every move.
+  if (event->send_event || !IsInsideFrame(gtk_widget_get_window(widget))) {
+    rect.left = event->x;
+    rect.top = event->y;
   }
-  NotifyWindowPlaced(Self(self)->hwnd_, rect);
+  rect.right = rect.left + event->width;
+  rect.bottom = rect.top + event->height;
+  NotifyWindowPlaced(hwnd, rect);
   return FALSE;
 }
 
