@@ -14,6 +14,9 @@
 #include "platform/window/WindowState.h"
 #include "tools/testsupport/PrivateDisplay.h"
 
+// Last: the X11 headers define macros that other headers trip over.
+#include <gdk/gdkx.h>
+
 namespace testsupport {
 namespace {
 
@@ -63,6 +66,39 @@ bool StartTestDisplay() {
     return false;
   }
   return true;
+}
+
+bool StartTestWindowManager() {
+  static const bool ready = [] {
+    if (UsePrivateDisplay().empty() || !StartWindowManager()) return false;
+    // NOTE: a window manager announces itself before it is done starting,
+    // and openbox leaves a window mapped in that moment unmanaged and
+    // unmapped for good. A probe window tells when it really manages: it
+    // is put into a frame. A probe that fell into that moment is replaced.
+    Display* display = XOpenDisplay(UsePrivateDisplay().c_str());
+    if (!display) return false;
+    Window root = DefaultRootWindow(display);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    bool managed = false;
+    while (!managed && std::chrono::steady_clock::now() < deadline) {
+      Window probe = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+      XMapWindow(display, probe);
+      auto attemptEnd = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      while (!managed && std::chrono::steady_clock::now() < attemptEnd) {
+        Window rootOut = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, probe, &rootOut, &parent, &children, &count)) managed = parent != root;
+        if (children) XFree(children);
+        if (!managed) g_usleep(kPollMs * 1000);
+      }
+      XDestroyWindow(display, probe);
+      XSync(display, False);
+    }
+    XCloseDisplay(display);
+    if (!managed) std::fprintf(stderr, "StartTestWindowManager: openbox manages no windows\n");
+    return managed;
+  }();
+  return ready;
 }
 
 bool PumpUntil(const std::function<bool()>& done, int limitMs) {
@@ -147,6 +183,20 @@ void InjectKey(HWND top, unsigned keyval, bool press) {
   event->key.keyval = keyval;
   gdk_event_set_device(event, Keyboard());
   Deliver(event);
+}
+
+platform::RECT ScreenRectOf(HWND top) {
+  TopLevelWindow* window = TopOf(top);
+  GdkWindow* gdkWindow = window ? gtk_widget_get_window(GTK_WIDGET(window->window())) : nullptr;
+  if (!gdkWindow) return platform::RECT{};
+  Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+  XWindowAttributes attributes;
+  int x = 0, y = 0;
+  Window child;
+  if (!XGetWindowAttributes(display, GDK_WINDOW_XID(gdkWindow), &attributes) ||
+      !XTranslateCoordinates(display, GDK_WINDOW_XID(gdkWindow), attributes.root, 0, 0, &x, &y, &child))
+    return platform::RECT{};
+  return platform::RECT{x, y, x + attributes.width, y + attributes.height};
 }
 
 std::uint32_t ScreenPixel(int x, int y) {

@@ -19,6 +19,10 @@ namespace testsupport {
 // a message on stderr) when either fails.
 bool StartTestDisplay();
 
+// Starts a window manager (openbox) on the private display and waits until
+// it manages new windows; false (and a message on stderr) when it does not.
+bool StartTestWindowManager();
+
 // Runs the calling thread's message loop and GTK until `done` answers true;
 // false when `limitMs` passes first.
 bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000);
@@ -31,6 +35,10 @@ void InjectButton(HWND top, int x, int y, int button, bool press, std::uint32_t 
 void InjectMotion(HWND top, int x, int y, unsigned state = 0);
 void InjectLeave(HWND top);
 void InjectKey(HWND top, unsigned keyval, bool press);
+
+// Where the X server has a shown top-level window now (screen coordinates),
+// which under a window manager can differ from what the window was told so far.
+platform::RECT ScreenRectOf(HWND top);
 
 // The colour of a pixel of the screen as 0xRRGGBB.
 std::uint32_t ScreenPixel(int x, int y);
