@@ -8,6 +8,7 @@
 #include "platform/display/DragDrop.h"
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/display/gtk/WindowPainter.h"
+#include "platform/draw/Bitmap.h"
 #include "platform/draw/CairoDeviceContext.h"
 #include "platform/draw/DrawObjects.h"
 #include "platform/window/Cursor.h"
@@ -95,6 +96,22 @@ const char* CursorName(int id) {
   }
 }
 
+// A copy of an icon as GDK keeps images (colour not premultiplied by the
+// alpha); null for an empty one.
+GdkPixbuf* PixbufOf(HICON icon) {
+  SIZE size;
+  int stride = 0;
+  if (!GetBitmapSize(icon, &size) || size.cx <= 0 || size.cy <= 0) return nullptr;
+  FlushBitmap(icon);
+  std::uint8_t* bits = GetBitmapBits(icon, &stride);
+  if (!bits) return nullptr;
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(bits, CAIRO_FORMAT_ARGB32, size.cx, size.cy, stride);
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(surface, 0, 0, size.cx, size.cy);
+  cairo_surface_destroy(surface);
+  return pixbuf;
+}
+
 // Whether a window manager has put the window into a frame of its own (its
 // parent on the X server is not the root window any more).
 bool IsInsideFrame(GdkWindow* gdkWindow) {
@@ -170,6 +187,7 @@ TopLevelWindow::TopLevelWindow(HWND hwnd, GtkBackend& backend)
   GetWindowRect(hwnd, &rect);
   Place(rect);
   ApplySizeLimits();
+  ApplyIcons();
   SetEnabled(IsWindowEnabled(hwnd));
   gtk_widget_show_all(overlay_);
 }
@@ -238,6 +256,20 @@ void TopLevelWindow::Place(const RECT& rect) {
 }
 
 void TopLevelWindow::SetTitle(const char* title) { gtk_window_set_title(GTK_WINDOW(window_), title); }
+
+void TopLevelWindow::ApplyIcons() {
+  GList* icons = nullptr;
+  HICON previous = nullptr;
+  for (WPARAM kind : {ICON_BIG, ICON_SMALL}) {
+    HICON icon = GetWindowIcon(hwnd_, kind);
+    if (!icon || icon == previous) continue;
+    previous = icon;
+    if (GdkPixbuf* pixbuf = PixbufOf(icon)) icons = g_list_append(icons, pixbuf);
+  }
+  // An empty list takes an earlier icon away again.
+  gtk_window_set_icon_list(GTK_WINDOW(window_), icons);
+  g_list_free_full(icons, g_object_unref);
+}
 
 void TopLevelWindow::SetEnabled(bool enabled) {
   // A disabled window (the owner of a modal dialog) takes no input at all.
