@@ -55,7 +55,17 @@ void Deliver(GdkEvent* event) {
   gdk_event_free(event);
 }
 
-gboolean Tick(gpointer) { return G_SOURCE_CONTINUE; }
+// Whether PumpUntil waits for a message; the tick then wakes it up with an
+// empty thread message, so that it looks at its condition again.
+bool g_pumpWaiting = false;
+
+gboolean Tick(gpointer) {
+  if (g_pumpWaiting) {
+    g_pumpWaiting = false;
+    platform::PostThreadMessage(platform::GetCurrentThreadId(), WM_NULL);
+  }
+  return G_SOURCE_CONTINUE;
+}
 
 }  // namespace
 
@@ -101,16 +111,22 @@ bool StartTestWindowManager() {
   return ready;
 }
 
-bool PumpUntil(const std::function<bool()>& done, int limitMs) {
+bool PumpUntil(const std::function<bool()>& done, int limitMs,
+               const std::function<bool(platform::MSG&)>& preTranslate) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   guint tick = g_timeout_add(kPollMs, &Tick, nullptr);
   bool met = false;
   for (;;) {
     platform::MSG msg;
-    while (platform::PeekMessage(&msg)) platform::DispatchMessage(msg);
+    while (platform::PeekMessage(&msg))
+      if (!preTranslate || !preTranslate(msg)) platform::DispatchMessage(msg);
     if ((met = done())) break;
     if (std::chrono::steady_clock::now() > deadline) break;
-    g_main_context_iteration(nullptr, TRUE);
+    // NOTE: our own wait, not a bare GLib iteration: inside a GLib loop that
+    // is not ours the display delivers our messages itself, past preTranslate.
+    g_pumpWaiting = true;
+    platform::WaitMessage();
+    g_pumpWaiting = false;
   }
   g_source_remove(tick);
   return met;
@@ -173,7 +189,7 @@ void InjectLeave(HWND top) {
   Deliver(event);
 }
 
-void InjectKey(HWND top, unsigned keyval, bool press) {
+void InjectKey(HWND top, unsigned keyval, bool press, unsigned state) {
   TopLevelWindow* window = TopOf(top);
   if (!window) return;
   GdkEvent* event = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
@@ -181,6 +197,7 @@ void InjectKey(HWND top, unsigned keyval, bool press) {
   event->key.send_event = TRUE;
   event->key.time = GDK_CURRENT_TIME;
   event->key.keyval = keyval;
+  event->key.state = state;
   gdk_event_set_device(event, Keyboard());
   Deliver(event);
 }

@@ -24,8 +24,11 @@ bool StartTestDisplay();
 bool StartTestWindowManager();
 
 // Runs the calling thread's message loop and GTK until `done` answers true;
-// false when `limitMs` passes first.
-bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000);
+// false when `limitMs` passes first. `preTranslate` (when given) sees each
+// message first and keeps it from being dispatched by answering true, as a
+// dialog's loop offers keys to its dialog.
+bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000,
+               const std::function<bool(platform::MSG&)>& preTranslate = nullptr);
 // Shows a top-level window and waits until it is on the screen and painted.
 bool ShowAndWait(HWND top, int command = 5 /* SW_SHOW */);
 
@@ -34,7 +37,7 @@ bool ShowAndWait(HWND top, int command = 5 /* SW_SHOW */);
 void InjectButton(HWND top, int x, int y, int button, bool press, std::uint32_t time, unsigned state = 0);
 void InjectMotion(HWND top, int x, int y, unsigned state = 0);
 void InjectLeave(HWND top);
-void InjectKey(HWND top, unsigned keyval, bool press);
+void InjectKey(HWND top, unsigned keyval, bool press, unsigned state = 0);
 
 // Where the X server has a shown top-level window now (screen coordinates),
 // which under a window manager can differ from what the window was told so far.
