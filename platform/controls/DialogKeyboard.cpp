@@ -11,10 +11,6 @@
 namespace platform {
 namespace {
 
-// Whether Shift is held: followed from the key messages that pass through
-// dialogs, as the display reports no modifier state with a key.
-thread_local bool t_shiftDown = false;
-
 void CollectTabStops(HWND hwnd, std::vector<HWND>* stops) {
   for (HWND child : GetChildWindows(hwnd)) {
     DWORD style = static_cast<DWORD>(GetWindowLong(child, GWL_STYLE));
@@ -90,10 +86,6 @@ HWND FindMnemonicButton(HWND dialog, unsigned key) {
 
 bool HandleDialogKeys(HWND dialog, const MSG& msg) {
   if (!dialog || !IsChildOrSelf(dialog, msg.hwnd)) return false;
-  if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_SHIFT) {
-    t_shiftDown = msg.message == WM_KEYDOWN;
-    return false;
-  }
   HWND focus = GetFocus();
   const LRESULT code = focus ? SendMessage(focus, WM_GETDLGCODE) : 0;
   if (msg.message == WM_SYSKEYDOWN) {
@@ -108,7 +100,7 @@ bool HandleDialogKeys(HWND dialog, const MSG& msg) {
     switch (msg.wParam) {
       case VK_TAB:
         if (code & DLGC_WANTTAB) return false;
-        MoveFocus(dialog, t_shiftDown);
+        MoveFocus(dialog, GetKeyState(VK_SHIFT) < 0);
         return true;
       case VK_RETURN:
         PressDefault(dialog);

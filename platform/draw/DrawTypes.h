@@ -51,8 +51,8 @@ using HBRUSH = BrushObject*;
 using HFONT = FontObject*;
 using HBITMAP = BitmapObject*;
 using HRGN = RegionObject*;
-// An icon is a 32-bit bitmap with alpha.
-using HICON = BitmapObject*;
+// HICON, an icon, is a 32-bit bitmap with alpha; it is declared with the
+// window types, since window classes carry icons.
 
 // Pen styles.
 constexpr int PS_SOLID = 0;

@@ -22,12 +22,19 @@ void CollectTabStops(HWND hwnd, std::vector<HWND>* stops) {
   }
 }
 
-void MoveFocusOn(HWND dialog) {
+// Moves the focus to the next tab stop, or the previous one, wrapping
+// around; from outside the tab stops to the first, or backwards the last.
+void MoveFocus(HWND dialog, bool backward) {
   std::vector<HWND> stops;
   CollectTabStops(dialog, &stops);
   if (stops.empty()) return;
+  size_t count = stops.size();
   auto current = std::find(stops.begin(), stops.end(), GetFocus());
-  size_t next = current == stops.end() ? 0 : static_cast<size_t>(current - stops.begin() + 1) % stops.size();
+  size_t next = backward ? count - 1 : 0;
+  if (current != stops.end()) {
+    size_t at = static_cast<size_t>(current - stops.begin());
+    next = backward ? (at + count - 1) % count : (at + 1) % count;
+  }
   SetFocus(stops[next]);
 }
 
@@ -44,7 +51,7 @@ bool IsDialogMessage(HWND dialog, const MSG& msg) {
         SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
         return true;
       case VK_TAB:
-        MoveFocusOn(dialog);
+        MoveFocus(dialog, GetKeyState(VK_SHIFT) < 0);
         return true;
       default:
         return false;

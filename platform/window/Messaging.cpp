@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 
 #include "platform/window/TickClock.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowMessages.h"
 #include "platform/window/detail/ThreadQueue.h"
 #include "platform/window/detail/WindowTable.h"
 
@@ -62,13 +64,35 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void PostQuitMessage(int exitCode) { detail::CurrentQueue()->PostQuit(exitCode); }
 
+namespace {
+
+// The keys that are down as of the key messages the thread has taken.
+thread_local std::bitset<256> t_keysDown;
+
+void FollowKeys(const MSG& msg) {
+  if (msg.wParam >= t_keysDown.size()) return;
+  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) t_keysDown.set(msg.wParam);
+  if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) t_keysDown.reset(msg.wParam);
+}
+
+}  // namespace
+
 bool GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   detail::CurrentQueue()->Take(msg, hwnd, filterMin, filterMax, true, true);
+  FollowKeys(*msg);
   return msg->message != WM_QUIT;
 }
 
 bool PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
-  return detail::CurrentQueue()->Take(msg, hwnd, filterMin, filterMax, (remove & PM_REMOVE) != 0, false);
+  bool removing = (remove & PM_REMOVE) != 0;
+  bool found = detail::CurrentQueue()->Take(msg, hwnd, filterMin, filterMax, removing, false);
+  if (found && removing) FollowKeys(*msg);
+  return found;
+}
+
+short GetKeyState(int virtualKey) {
+  if (virtualKey < 0 || virtualKey >= static_cast<int>(t_keysDown.size())) return 0;
+  return t_keysDown.test(static_cast<size_t>(virtualKey)) ? static_cast<short>(0x8000) : 0;
 }
 
 void WaitMessage() {

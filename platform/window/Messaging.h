@@ -42,6 +42,10 @@ bool GetMessage(MSG* msg, HWND hwnd = nullptr, UINT filterMin = 0, UINT filterMa
 // With PM_REMOVE the message leaves the queue.
 bool PeekMessage(MSG* msg, HWND hwnd = nullptr, UINT filterMin = 0, UINT filterMax = 0,
                  UINT remove = PM_REMOVE);
+// Whether a key (a virtual-key code) is down as of the key messages the
+// calling thread has taken from its queue so far: negative when down, as the
+// state belongs to the messages being handled, not to the keyboard now.
+short GetKeyState(int virtualKey);
 // Waits until a message arrives for the calling thread (sent ones are handled).
 void WaitMessage();
 // Calls the window procedure of msg.hwnd; thread messages (no window) answer 0.

@@ -115,6 +115,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   record->parent = owned ? nullptr : parent;
   record->ownerWindow = owned ? parent : nullptr;
   record->text = windowName ? windowName : "";
+  record->classIcon = windowClass.hIcon;
+  record->classIconSmall = windowClass.hIconSm;
   record->owner = queue;
   HWND hwnd = detail::AddWindow(record);
   if (!hwnd) return nullptr;
@@ -258,6 +260,14 @@ std::string GetClassName(HWND hwnd) {
   return record ? record->className : std::string();
 }
 
+HICON GetWindowIcon(HWND hwnd, WPARAM kind) {
+  std::shared_ptr<WindowRecord> record = FindWindow(hwnd);
+  if (!record) return nullptr;
+  auto lock = detail::ReadLockTable();
+  if (kind == ICON_BIG) return record->bigIcon ? record->bigIcon : record->classIcon;
+  return record->smallIcon ? record->smallIcon : record->classIconSmall;
+}
+
 bool GetWindowRect(HWND hwnd, RECT* rect) {
   std::shared_ptr<WindowRecord> record = FindWindow(hwnd);
   if (!record || !rect) return false;
@@ -311,6 +321,30 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       std::memcpy(buffer, text.data(), count);
       buffer[count] = '\0';
       return static_cast<LRESULT>(count);
+    }
+    case WM_SETICON: {
+      // Answers the icon of that kind the window had; the caller keeps
+      // owning both.
+      std::shared_ptr<WindowRecord> record = FindWindow(hwnd);
+      if (!record || (wParam != ICON_BIG && wParam != ICON_SMALL)) return 0;
+      HICON previous;
+      {
+        auto lock = detail::LockTable();
+        HICON& slot = wParam == ICON_BIG ? record->bigIcon : record->smallIcon;
+        previous = slot;
+        slot = reinterpret_cast<HICON>(lParam);
+      }
+      if (IWindowBackend* backend = GetWindowBackend()) backend->OnWindowIconChanged(hwnd);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON: {
+      std::shared_ptr<WindowRecord> record = FindWindow(hwnd);
+      if (!record) return 0;
+      auto lock = detail::ReadLockTable();
+      HICON icon = wParam == ICON_BIG ? record->bigIcon : record->smallIcon;
+      // ICON_SMALL2: the small icon, else the big one the small is made from.
+      if (wParam == ICON_SMALL2) icon = record->smallIcon ? record->smallIcon : record->bigIcon;
+      return reinterpret_cast<LRESULT>(icon);
     }
     case WM_NCHITTEST:
       return HTCLIENT;

@@ -55,6 +55,9 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value);
 // The class style and class name of a window's class.
 UINT GetClassStyle(HWND hwnd);
 std::string GetClassName(HWND hwnd);
+// The icon of a kind (ICON_BIG or ICON_SMALL) a top-level window shows: its
+// own from WM_SETICON, else its class's; null when neither has one.
+HICON GetWindowIcon(HWND hwnd, WPARAM kind);
 // The rectangle the window was created with (screen or parent coordinates).
 bool GetWindowRect(HWND hwnd, RECT* rect);
 
@@ -66,7 +69,9 @@ void* GetWindowUserData(HWND hwnd);
 bool SetWindowUserData(HWND hwnd, void* data);
 
 // Default processing: WM_NCCREATE answers 1, WM_CLOSE destroys the window,
-// WM_SETTEXT and WM_GETTEXT work on the window text, the rest answers 0.
+// WM_SETTEXT and WM_GETTEXT work on the window text, WM_SETICON and
+// WM_GETICON on its icons, the rest answers 0 unless the display has a
+// default for it (non-client presses, system commands, cursors).
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace platform

@@ -24,6 +24,9 @@ class IWindowBackend {
   virtual void OnWindowDestroyed(HWND hwnd) = 0;
   // A window's text changed.
   virtual void OnWindowTextChanged(HWND hwnd, std::string_view text) = 0;
+  // A window was given a big or small icon (WM_SETICON); GetWindowIcon tells
+  // the icons it shows now.
+  virtual void OnWindowIconChanged(HWND) {}
   // ShowWindow ran with an SW_* command (the style already says the result).
   virtual void OnWindowShown(HWND, int /*command*/) {}
   // SetWindowPos gave a window a new rectangle or z-order place (SWP_* flags).

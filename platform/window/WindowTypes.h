@@ -51,11 +51,19 @@ struct CREATESTRUCT {
   const char* lpszClass = "";
 };
 
-// A window class: the procedure and class style shared by its windows.
+// An icon: a 32-bit bitmap with alpha of the drawing layer.
+struct BitmapObject;
+using HICON = BitmapObject*;
+
+// A window class: the procedure and class style shared by its windows, and
+// the icons its top-level windows show until they are given their own
+// (WM_SETICON). The class does not own the icons.
 struct WNDCLASS {
   UINT style = 0;
   WNDPROC lpfnWndProc = nullptr;
   const char* lpszClassName = "";
+  HICON hIcon = nullptr;
+  HICON hIconSm = nullptr;
 };
 
 }  // namespace platform
@@ -76,6 +84,8 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
+constexpr UINT WM_GETICON = 0x007F;
+constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -113,6 +123,12 @@ constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
+
+// Icon kinds of WM_SETICON and WM_GETICON (ICON_SMALL2: the small icon, or
+// the big one when there is no small one).
+constexpr WPARAM ICON_SMALL = 0;
+constexpr WPARAM ICON_BIG = 1;
+constexpr WPARAM ICON_SMALL2 = 2;
 
 // Class styles.
 constexpr UINT CS_VREDRAW = 0x0001;

@@ -14,6 +14,9 @@
 #include "platform/window/WindowState.h"
 #include "tools/testsupport/PrivateDisplay.h"
 
+// Last: the X11 headers define macros that other headers trip over.
+#include <gdk/gdkx.h>
+
 namespace testsupport {
 namespace {
 
@@ -52,7 +55,17 @@ void Deliver(GdkEvent* event) {
   gdk_event_free(event);
 }
 
-gboolean Tick(gpointer) { return G_SOURCE_CONTINUE; }
+// Whether PumpUntil waits for a message; the tick then wakes it up with an
+// empty thread message, so that it looks at its condition again.
+bool g_pumpWaiting = false;
+
+gboolean Tick(gpointer) {
+  if (g_pumpWaiting) {
+    g_pumpWaiting = false;
+    platform::PostThreadMessage(platform::GetCurrentThreadId(), WM_NULL);
+  }
+  return G_SOURCE_CONTINUE;
+}
 
 }  // namespace
 
@@ -65,16 +78,55 @@ bool StartTestDisplay() {
   return true;
 }
 
-bool PumpUntil(const std::function<bool()>& done, int limitMs) {
+bool StartTestWindowManager() {
+  static const bool ready = [] {
+    if (UsePrivateDisplay().empty() || !StartWindowManager()) return false;
+    // NOTE: a window manager announces itself before it is done starting,
+    // and openbox leaves a window mapped in that moment unmanaged and
+    // unmapped for good. A probe window tells when it really manages: it
+    // is put into a frame. A probe that fell into that moment is replaced.
+    Display* display = XOpenDisplay(UsePrivateDisplay().c_str());
+    if (!display) return false;
+    Window root = DefaultRootWindow(display);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    bool managed = false;
+    while (!managed && std::chrono::steady_clock::now() < deadline) {
+      Window probe = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+      XMapWindow(display, probe);
+      auto attemptEnd = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      while (!managed && std::chrono::steady_clock::now() < attemptEnd) {
+        Window rootOut = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, probe, &rootOut, &parent, &children, &count)) managed = parent != root;
+        if (children) XFree(children);
+        if (!managed) g_usleep(kPollMs * 1000);
+      }
+      XDestroyWindow(display, probe);
+      XSync(display, False);
+    }
+    XCloseDisplay(display);
+    if (!managed) std::fprintf(stderr, "StartTestWindowManager: openbox manages no windows\n");
+    return managed;
+  }();
+  return ready;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int limitMs,
+               const std::function<bool(platform::MSG&)>& preTranslate) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   guint tick = g_timeout_add(kPollMs, &Tick, nullptr);
   bool met = false;
   for (;;) {
     platform::MSG msg;
-    while (platform::PeekMessage(&msg)) platform::DispatchMessage(msg);
+    while (platform::PeekMessage(&msg))
+      if (!preTranslate || !preTranslate(msg)) platform::DispatchMessage(msg);
     if ((met = done())) break;
     if (std::chrono::steady_clock::now() > deadline) break;
-    g_main_context_iteration(nullptr, TRUE);
+    // NOTE: our own wait, not a bare GLib iteration: inside a GLib loop that
+    // is not ours the display delivers our messages itself, past preTranslate.
+    g_pumpWaiting = true;
+    platform::WaitMessage();
+    g_pumpWaiting = false;
   }
   g_source_remove(tick);
   return met;
@@ -137,7 +189,7 @@ void InjectLeave(HWND top) {
   Deliver(event);
 }
 
-void InjectKey(HWND top, unsigned keyval, bool press) {
+void InjectKey(HWND top, unsigned keyval, bool press, unsigned state) {
   TopLevelWindow* window = TopOf(top);
   if (!window) return;
   GdkEvent* event = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
@@ -145,8 +197,23 @@ void InjectKey(HWND top, unsigned keyval, bool press) {
   event->key.send_event = TRUE;
   event->key.time = GDK_CURRENT_TIME;
   event->key.keyval = keyval;
+  event->key.state = state;
   gdk_event_set_device(event, Keyboard());
   Deliver(event);
+}
+
+platform::RECT ScreenRectOf(HWND top) {
+  TopLevelWindow* window = TopOf(top);
+  GdkWindow* gdkWindow = window ? gtk_widget_get_window(GTK_WIDGET(window->window())) : nullptr;
+  if (!gdkWindow) return platform::RECT{};
+  Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+  XWindowAttributes attributes;
+  int x = 0, y = 0;
+  Window child;
+  if (!XGetWindowAttributes(display, GDK_WINDOW_XID(gdkWindow), &attributes) ||
+      !XTranslateCoordinates(display, GDK_WINDOW_XID(gdkWindow), attributes.root, 0, 0, &x, &y, &child))
+    return platform::RECT{};
+  return platform::RECT{x, y, x + attributes.width, y + attributes.height};
 }
 
 std::uint32_t ScreenPixel(int x, int y) {

@@ -19,9 +19,16 @@ namespace testsupport {
 // a message on stderr) when either fails.
 bool StartTestDisplay();
 
+// Starts a window manager (openbox) on the private display and waits until
+// it manages new windows; false (and a message on stderr) when it does not.
+bool StartTestWindowManager();
+
 // Runs the calling thread's message loop and GTK until `done` answers true;
-// false when `limitMs` passes first.
-bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000);
+// false when `limitMs` passes first. `preTranslate` (when given) sees each
+// message first and keeps it from being dispatched by answering true, as a
+// dialog's loop offers keys to its dialog.
+bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000,
+               const std::function<bool(platform::MSG&)>& preTranslate = nullptr);
 // Shows a top-level window and waits until it is on the screen and painted.
 bool ShowAndWait(HWND top, int command = 5 /* SW_SHOW */);
 
@@ -30,7 +37,11 @@ bool ShowAndWait(HWND top, int command = 5 /* SW_SHOW */);
 void InjectButton(HWND top, int x, int y, int button, bool press, std::uint32_t time, unsigned state = 0);
 void InjectMotion(HWND top, int x, int y, unsigned state = 0);
 void InjectLeave(HWND top);
-void InjectKey(HWND top, unsigned keyval, bool press);
+void InjectKey(HWND top, unsigned keyval, bool press, unsigned state = 0);
+
+// Where the X server has a shown top-level window now (screen coordinates),
+// which under a window manager can differ from what the window was told so far.
+platform::RECT ScreenRectOf(HWND top);
 
 // The colour of a pixel of the screen as 0xRRGGBB.
 std::uint32_t ScreenPixel(int x, int y);

@@ -105,6 +105,11 @@ void GtkBackend::OnWindowTextChanged(HWND hwnd, std::string_view text) {
   if (TopLevelWindow* top = Find(hwnd)) top->SetTitle(std::string(text).c_str());
 }
 
+void GtkBackend::OnWindowIconChanged(HWND hwnd) {
+  if (!OnDisplayThread()) return;
+  if (TopLevelWindow* top = Find(hwnd)) top->ApplyIcons();
+}
+
 void GtkBackend::OnWindowShown(HWND hwnd, int command) {
   if (!IsTopLevel(hwnd)) {
     if (OnDisplayThread()) InvalidateArea(hwnd);

@@ -50,6 +50,7 @@ class GtkBackend final : public IWindowBackend {
   void OnWindowCreated(HWND hwnd, const CREATESTRUCT& create) override;
   void OnWindowDestroyed(HWND hwnd) override;
   void OnWindowTextChanged(HWND hwnd, std::string_view text) override;
+  void OnWindowIconChanged(HWND hwnd) override;
   void OnWindowShown(HWND hwnd, int command) override;
   void OnWindowPlaced(HWND hwnd, const RECT& rect, UINT flags) override;
   void OnWindowEnabled(HWND hwnd, bool enabled) override;

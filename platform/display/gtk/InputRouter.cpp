@@ -4,6 +4,7 @@
 #include <gdk/gdkkeysyms.h>
 
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/display/gtk/KeyCodes.h"
 #include "platform/display/gtk/TopLevelWindow.h"
@@ -166,6 +167,7 @@ bool InputRouter::OnKey(TopLevelWindow& top, const GdkEventKey& event) {
   bool alt = (event.state & GDK_MOD1_MASK) != 0;
   bool control = (event.state & GDK_CONTROL_MASK) != 0;
   LPARAM flags = 1 | (static_cast<LPARAM>(event.hardware_keycode & 0xFF) << 16);
+  FollowModifiers(target, event, vk);
   if (event.type == GDK_KEY_RELEASE) {
     gtk_im_context_filter_keypress(top.inputMethod(), const_cast<GdkEventKey*>(&event));
     if (vk) PostMessage(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, flags | (LPARAM{3} << 30));
@@ -197,6 +199,28 @@ bool InputRouter::OnKey(TopLevelWindow& top, const GdkEventKey& event) {
   }
   if (character) PostMessage(target, WM_CHAR, character, flags);
   return true;
+}
+
+void InputRouter::FollowModifiers(HWND target, const GdkEventKey& event, UINT vk) {
+  struct Modifier {
+    guint mask;
+    UINT vk;
+  };
+  static constexpr Modifier kModifiers[] = {{GDK_SHIFT_MASK, VK_SHIFT}, {GDK_CONTROL_MASK, VK_CONTROL}};
+  for (size_t i = 0; i < std::size(kModifiers); ++i) {
+    bool& reported = modifiersDown_[i];
+    if (vk == kModifiers[i].vk) {
+      reported = event.type == GDK_KEY_PRESS;
+      continue;
+    }
+    // The state GDK gives with a key is the one before it: a Shift pressed
+    // or let go while another program or a native widget had the keyboard
+    // is made up here, so that GetKeyState in dialogs agrees with it.
+    bool down = (event.state & kModifiers[i].mask) != 0;
+    if (down == reported) continue;
+    reported = down;
+    PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, kModifiers[i].vk, down ? 1 : 1 | (LPARAM{3} << 30));
+  }
 }
 
 void InputRouter::OnText(TopLevelWindow& top, const char* utf8) {

@@ -46,6 +46,9 @@ class InputRouter {
   void SendLeave();
   void RestartHover(POINT screen);
   static gboolean HoverDue(gpointer self);
+  // Posts the Shift and Control presses and releases that `event`'s
+  // modifier state shows were missed, before the key itself (`vk`).
+  void FollowModifiers(HWND target, const GdkEventKey& event, UINT vk);
 
   ClickTracker clicks_;
   // The press a caption or border drag would start from.
@@ -62,6 +65,8 @@ class InputRouter {
   POINT lastPointer_;
   WPARAM lastKeys_ = 0;
   guint hoverSource_ = 0;
+  // Shift and Control as last reported in key messages.
+  bool modifiersDown_[2] = {false, false};
 };
 
 // MK_* flags from a GDK modifier state.

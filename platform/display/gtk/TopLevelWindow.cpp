@@ -8,6 +8,7 @@
 #include "platform/display/DragDrop.h"
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/display/gtk/WindowPainter.h"
+#include "platform/draw/Bitmap.h"
 #include "platform/draw/CairoDeviceContext.h"
 #include "platform/draw/DrawObjects.h"
 #include "platform/window/Cursor.h"
@@ -15,6 +16,9 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowState.h"
+
+// Last: the X11 headers define macros (None, Status, Window) that other headers trip over.
+#include <gdk/gdkx.h>
 
 namespace platform::gtk {
 namespace {
@@ -92,6 +96,37 @@ const char* CursorName(int id) {
   }
 }
 
+// A copy of an icon as GDK keeps images (colour not premultiplied by the
+// alpha); null for an empty one.
+GdkPixbuf* PixbufOf(HICON icon) {
+  SIZE size;
+  int stride = 0;
+  if (!GetBitmapSize(icon, &size) || size.cx <= 0 || size.cy <= 0) return nullptr;
+  FlushBitmap(icon);
+  std::uint8_t* bits = GetBitmapBits(icon, &stride);
+  if (!bits) return nullptr;
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(bits, CAIRO_FORMAT_ARGB32, size.cx, size.cy, stride);
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(surface, 0, 0, size.cx, size.cy);
+  cairo_surface_destroy(surface);
+  return pixbuf;
+}
+
+// Whether a window manager has put the window into a frame of its own (its
+// parent on the X server is not the root window any more).
+bool IsInsideFrame(GdkWindow* gdkWindow) {
+  if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow)) return false;
+  Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  gdk_x11_display_error_trap_push(gdk_window_get_display(gdkWindow));
+  Status ok = XQueryTree(display, GDK_WINDOW_XID(gdkWindow), &root, &parent, &children, &count);
+  gdk_x11_display_error_trap_pop_ignored(gdk_window_get_display(gdkWindow));
+  if (children) XFree(children);
+  return ok && parent != root;
+}
+
 }  // namespace
 
 TopLevelWindow::TopLevelWindow(HWND hwnd, GtkBackend& backend)
@@ -152,6 +187,7 @@ TopLevelWindow::TopLevelWindow(HWND hwnd, GtkBackend& backend)
   GetWindowRect(hwnd, &rect);
   Place(rect);
   ApplySizeLimits();
+  ApplyIcons();
   SetEnabled(IsWindowEnabled(hwnd));
   gtk_widget_show_all(overlay_);
 }
@@ -220,6 +256,20 @@ void TopLevelWindow::Place(const RECT& rect) {
 }
 
 void TopLevelWindow::SetTitle(const char* title) { gtk_window_set_title(GTK_WINDOW(window_), title); }
+
+void TopLevelWindow::ApplyIcons() {
+  GList* icons = nullptr;
+  HICON previous = nullptr;
+  for (WPARAM kind : {ICON_BIG, ICON_SMALL}) {
+    HICON icon = GetWindowIcon(hwnd_, kind);
+    if (!icon || icon == previous) continue;
+    previous = icon;
+    if (GdkPixbuf* pixbuf = PixbufOf(icon)) icons = g_list_append(icons, pixbuf);
+  }
+  // An empty list takes an earlier icon away again.
+  gtk_window_set_icon_list(GTK_WINDOW(window_), icons);
+  g_list_free_full(icons, g_object_unref);
+}
 
 void TopLevelWindow::SetEnabled(bool enabled) {
   // A disabled window (the owner of a modal dialog) takes no input at all.
@@ -317,15 +367,22 @@ gboolean TopLevelWindow::OnKey(GtkWidget* widget, GdkEventKey* event, gpointer s
 }
 
 gboolean TopLevelWindow::OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer self) {
-  RECT rect{event->x, event->y, event->x + event->width, event->y + event->height};
-  // The event's position is relative to a window manager's frame when there
-  // is one; the origin on the screen is what our rectangle holds.
-  if (GdkWindow* gdkWindow = gtk_widget_get_window(widget)) {
-    gint x, y;
-    gdk_window_get_origin(gdkWindow, &x, &y);
-    rect = RECT{x, y, x + event->width, y + event->height};
+  HWND hwnd = Self(self)->hwnd_;
+  RECT rect;
+  GetWindowRect(hwnd, &rect);
+  // GDK gives the position on the screen. A window manager tells where it
+  // put the window with an event of its own (send_event); an event of the X
+  // server about a window inside a manager's frame tells only the size: the
+  // position read for it can be the frame's while the manager is still
+  // placing it (the top-left corner of the screen), and the manager's own
+  // event follows every move.
+  if (event->send_event || !IsInsideFrame(gtk_widget_get_window(widget))) {
+    rect.left = event->x;
+    rect.top = event->y;
   }
-  NotifyWindowPlaced(Self(self)->hwnd_, rect);
+  rect.right = rect.left + event->width;
+  rect.bottom = rect.top + event->height;
+  NotifyWindowPlaced(hwnd, rect);
   return FALSE;
 }
 

@@ -32,6 +32,9 @@ class TopLevelWindow {
   // Moves and sizes the GTK window to our rectangle (screen coordinates).
   void Place(const RECT& rect);
   void SetTitle(const char* title);
+  // Hands the window's big and small icons (its own, else its class's) to
+  // the window manager.
+  void ApplyIcons();
   void SetEnabled(bool enabled);
   // Repaints part of the window (client coordinates of the top-level).
   void Invalidate(const RECT& rect);

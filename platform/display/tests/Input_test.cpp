@@ -167,6 +167,72 @@ TEST_F(InputTest, KeysReachTheFocusAsVirtualKeysAndCharacters) {
   EXPECT_EQ(top.Count(WM_KEYDOWN), 0);
 }
 
+// Tab and Shift+Tab typed on the X server's keyboard move the focus through
+// a dialog's tab stops (children 0, 2 and 3; 1 takes no tab) both ways and
+// around the ends; a Shift let go is let go for the next Tab.
+TEST_F(InputTest, TabAndShiftTabFromTheKeyboardMoveTheFocusBothWays) {
+  struct Case {
+    const char* keys;
+    int keyUps;  // how many keys are let go, to know when all have come
+    int from, to;
+  };
+  const Case cases[] = {
+      {"Tab", 1, 0, 2},           {"Tab", 1, 3, 0},           {"shift+Tab", 2, 2, 0},
+      {"shift+Tab", 2, 0, 3},     {"Tab Tab", 2, 1, 2},       {"shift+Tab Tab", 3, 2, 2},
+      {"shift+Tab shift+Tab", 4, 3, 0},
+  };
+  windowtest::Watchdog watchdog(30000);
+  ScreenWnd dialog;
+  ASSERT_TRUE(dialog.Create(nullptr, RECT{200, 200, 400, 300}));
+  ScreenWnd children[4];
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(children[i].Create(dialog.m_hWnd, RECT{10 + 40 * i, 10, 40 + 40 * i, 40}, i == 1 ? 0 : WS_TABSTOP));
+  ASSERT_TRUE(testsupport::ShowAndWait(dialog.m_hWnd));
+  // The keyboard goes where the pointer is on a server without a window manager.
+  ASSERT_TRUE(testsupport::RunXdotool("mousemove --sync 300 280"));
+  auto index = [&](HWND hwnd) {
+    for (int i = 0; i < 4; ++i)
+      if (children[i].m_hWnd == hwnd) return i;
+    return -1;
+  };
+  auto dialogKeys = [&](platform::MSG& msg) { return platform::IsDialogMessage(dialog.m_hWnd, msg); };
+  for (const Case& c : cases) {
+    platform::SetFocus(children[c.from].m_hWnd);
+    auto releases = [&] {
+      int count = 0;
+      for (const ScreenWnd& child : children) count += child.Count(WM_KEYUP);
+      return count;
+    };
+    int releasesBefore = releases();
+    ASSERT_TRUE(testsupport::RunXdotool(std::string("key ") + c.keys));
+    EXPECT_TRUE(PumpUntil([&] { return releases() - releasesBefore >= c.keyUps; }, 3000, dialogKeys)) << c.keys;
+    EXPECT_EQ(index(platform::GetFocus()), c.to) << c.keys << " from " << c.from;
+  }
+  for (const ScreenWnd& child : children) EXPECT_EQ(child.Count(WM_CHAR), 0) << "Tab's character went with it";
+}
+
+// A Shift pressed or let go while another program had the keyboard reaches
+// no window of ours; the modifier state GDK gives with the next key still
+// decides which way Tab goes.
+TEST_F(InputTest, ShiftHeldOutsideTheWindowStillTurnsTabBack) {
+  windowtest::Watchdog watchdog;
+  ScreenWnd dialog;
+  ASSERT_TRUE(dialog.Create(nullptr, RECT{200, 200, 400, 300}));
+  ScreenWnd first, second, third;
+  for (ScreenWnd* stop : {&first, &second, &third})
+    ASSERT_TRUE(stop->Create(dialog.m_hWnd, RECT{10, 10, 40, 40}, WS_TABSTOP));
+  ASSERT_TRUE(testsupport::ShowAndWait(dialog.m_hWnd));
+  auto dialogKeys = [&](platform::MSG& msg) { return platform::IsDialogMessage(dialog.m_hWnd, msg); };
+  platform::SetFocus(second.m_hWnd);
+  // Only the Tab arrives, with Shift already down.
+  testsupport::InjectKey(dialog.m_hWnd, GDK_KEY_ISO_Left_Tab, true, GDK_SHIFT_MASK);
+  EXPECT_TRUE(PumpUntil([&] { return platform::GetFocus() == first.m_hWnd; }, 2000, dialogKeys));
+  // Shift was let go elsewhere: the next Tab goes forwards again.
+  testsupport::InjectKey(dialog.m_hWnd, GDK_KEY_Tab, true, 0);
+  EXPECT_TRUE(PumpUntil([&] { return platform::GetFocus() == second.m_hWnd; }, 2000, dialogKeys));
+  EXPECT_GE(platform::GetKeyState(VK_SHIFT), 0);
+}
+
 TEST_F(InputTest, ModalLoopDisablesItsOwnerAndTakesEnterAndEscAsCommands) {
   struct Case {
     unsigned keyval;

@@ -30,6 +30,11 @@ struct WindowRecord {
   HWND ownerWindow = nullptr;
   std::vector<HWND> children;
   std::string text;
+  // The icons given by WM_SETICON (not owned) and those of the class.
+  HICON bigIcon = nullptr;
+  HICON smallIcon = nullptr;
+  HICON classIcon = nullptr;
+  HICON classIconSmall = nullptr;
   // The framework's window object; atomic, because every dispatched message reads it.
   std::atomic<void*> userData{nullptr};
   std::shared_ptr<ThreadQueue> owner;

@@ -148,3 +148,50 @@ TEST(WindowLifecycle, UnknownClassAndDuplicateRegistrationFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// Icons are opaque to the window core, which never draws them; any distinct
+// handles will do.
+platform::HICON FakeIcon(std::uintptr_t n) { return reinterpret_cast<platform::HICON>(n * 16); }
+
+TEST(WindowIcons, SetIconAnswersThePreviousAndGetIconWhatWasSet) {
+  LambdaWnd wnd;
+  ASSERT_TRUE(wnd.Create());
+  auto set = [&](WPARAM kind, platform::HICON icon) {
+    return reinterpret_cast<platform::HICON>(wnd.SendMessage(WM_SETICON, kind, reinterpret_cast<LPARAM>(icon)));
+  };
+  auto get = [&](WPARAM kind) { return reinterpret_cast<platform::HICON>(wnd.SendMessage(WM_GETICON, kind)); };
+  EXPECT_EQ(get(ICON_SMALL2), nullptr);
+  EXPECT_EQ(set(ICON_BIG, FakeIcon(1)), nullptr);
+  EXPECT_EQ(get(ICON_SMALL2), FakeIcon(1)) << "without a small icon the big one stands in";
+  EXPECT_EQ(set(ICON_BIG, FakeIcon(2)), FakeIcon(1));
+  EXPECT_EQ(set(ICON_SMALL, FakeIcon(3)), nullptr);
+  EXPECT_EQ(get(ICON_BIG), FakeIcon(2));
+  EXPECT_EQ(get(ICON_SMALL), FakeIcon(3));
+  EXPECT_EQ(get(ICON_SMALL2), FakeIcon(3));
+  EXPECT_EQ(set(7, FakeIcon(4)), nullptr) << "an unknown kind changes nothing";
+  EXPECT_EQ(get(ICON_BIG), FakeIcon(2));
+}
+
+TEST(WindowIcons, ShownIconsFallBackToTheClassKindByKind) {
+  platform::WNDCLASS windowClass;
+  ASSERT_TRUE(platform::GetClassInfo(platform::CWnd::RegisterWndClass(0), &windowClass));
+  windowClass.lpszClassName = "WindowIconsTest";
+  windowClass.hIcon = FakeIcon(10);
+  windowClass.hIconSm = FakeIcon(11);
+  ASSERT_TRUE(platform::RegisterClass(windowClass));
+  {
+    LambdaWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "WindowIconsTest", "w", WS_POPUP, platform::RECT{0, 0, 10, 10}, nullptr, 0));
+    EXPECT_EQ(platform::GetWindowIcon(wnd.m_hWnd, ICON_BIG), FakeIcon(10));
+    EXPECT_EQ(platform::GetWindowIcon(wnd.m_hWnd, ICON_SMALL), FakeIcon(11));
+    EXPECT_EQ(wnd.SendMessage(WM_GETICON, ICON_BIG), 0) << "the class's icons are not the window's own";
+    wnd.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FakeIcon(12)));
+    EXPECT_EQ(platform::GetWindowIcon(wnd.m_hWnd, ICON_BIG), FakeIcon(10));
+    EXPECT_EQ(platform::GetWindowIcon(wnd.m_hWnd, ICON_SMALL), FakeIcon(12));
+  }
+  EXPECT_TRUE(platform::UnregisterClass("WindowIconsTest"));
+}
+
+}  // namespace

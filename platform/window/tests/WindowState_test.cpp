@@ -144,6 +144,53 @@ TEST(WindowState, DefaultSystemCommandsAndCaptionDoubleClicks) {
   EXPECT_FALSE(platform::IsWindow(hwnd));
 }
 
+// Tab and Shift+Tab through a dialog whose tab stops are a, d and f (b takes
+// no tab, c is disabled, e hidden); Shift counts as its key messages are
+// taken from the queue, as a dialog's loop takes them.
+TEST(DialogKeys, TabAndShiftTabMoveThroughTabStopsAndWrap) {
+  struct Case {
+    char from;
+    bool shift;
+    char to;
+  };
+  const Case cases[] = {
+      {'a', false, 'd'}, {'d', false, 'f'}, {'f', false, 'a'},  // forwards, wrapping at the end
+      {'a', true, 'f'},  {'f', true, 'd'},  {'d', true, 'a'},   // backwards, wrapping at the start
+      {'b', false, 'a'}, {'b', true, 'f'},                      // from a window that is no tab stop
+  };
+  LambdaWnd dialog;
+  ASSERT_TRUE(dialog.Create());
+  const DWORD styles[] = {WS_TABSTOP, 0, WS_TABSTOP | WS_DISABLED, WS_TABSTOP, WS_TABSTOP, WS_TABSTOP};
+  LambdaWnd children[6];
+  for (int i = 0; i < 6; ++i) {
+    DWORD visible = i == 4 ? 0 : WS_VISIBLE;
+    ASSERT_TRUE(children[i].CreateEx(0, platform::CWnd::RegisterWndClass(0), "", WS_CHILD | visible | styles[i],
+                                     RECT{0, 0, 5, 5}, dialog.m_hWnd, static_cast<UINT_PTR>(i + 1)));
+  }
+  auto child = [&](char name) { return children[name - 'a'].m_hWnd; };
+  auto name = [&](HWND hwnd) {
+    for (int i = 0; i < 6; ++i)
+      if (children[i].m_hWnd == hwnd) return static_cast<char>('a' + i);
+    return '?';
+  };
+  // Posts a key message to the focus and takes it as a dialog's loop does.
+  auto key = [&](UINT message, WPARAM vk) {
+    platform::PostMessage(platform::GetFocus(), message, vk, 1);
+    platform::MSG msg;
+    ASSERT_TRUE(platform::PeekMessage(&msg));
+    if (!platform::IsDialogMessage(dialog.m_hWnd, msg)) platform::DispatchMessage(msg);
+  };
+  for (const Case& c : cases) {
+    platform::SetFocus(child(c.from));
+    if (c.shift) key(WM_KEYDOWN, VK_SHIFT);
+    EXPECT_EQ(platform::GetKeyState(VK_SHIFT) < 0, c.shift);
+    key(WM_KEYDOWN, VK_TAB);
+    if (c.shift) key(WM_KEYUP, VK_SHIFT);
+    EXPECT_EQ(name(platform::GetFocus()), c.to) << "from " << c.from << (c.shift ? " with Shift" : "");
+  }
+  EXPECT_GE(platform::GetKeyState(VK_SHIFT), 0) << "Shift was let go";
+}
+
 TEST(DialogKeys, EnterEscAndTabAreTheDialogsOwn) {
   std::vector<WPARAM> commands;
   LambdaWnd dialog([&](platform::CWnd&, UINT message, WPARAM w, LPARAM) -> std::optional<LRESULT> {
