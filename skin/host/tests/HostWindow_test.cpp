@@ -3,6 +3,12 @@
 // their relayout, destruction.
 #include <gtest/gtest.h>
 
+#include "platform/controls/PrintWindow.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/DeviceContext.h"
+#include "platform/draw/DrawObjects.h"
+#include "platform/draw/Shapes.h"
+#include "platform/window/Cursor.h"
 #include "platform/window/Messaging.h"
 #include "skin/elements/ObjectElement.h"
 #include "skin/elements/WindowElement.h"
@@ -141,6 +147,103 @@ TEST(HostWindowLayout, DISABLED_BoundControlsFollowTheirPlaceholdersOnEveryResiz
   // Minimising is no size change of the skin.
   platform::SendMessage(window.m_hWnd, WM_SIZE, SIZE_MINIMIZED, 0);
   EXPECT_EQ(RectOf(stretch.m_hWnd).right - RectOf(stretch.m_hWnd).left, 350);
+}
+
+}  // namespace
+
+namespace {
+
+// A host window that draws a mark in its drawing hook and can be told to
+// destroy itself when a command arrives.
+class HookedHost : public VELL::HostWindow {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND && destroy_on_command) {
+      DestroyWindow();
+      return 0;
+    }
+    return HostWindow::WindowProc(message, wParam, lParam);
+  }
+  int hook_calls = 0;
+  bool destroy_on_command = false;
+  std::vector<int> events;
+
+ protected:
+  void OnDrawHook(platform::HDC dc) override {
+    ++hook_calls;
+    platform::FillSolidRect(dc, RECT{5, 5, 15, 15}, 0x0000FF);
+  }
+  void OnElementEvent(int type, const VELL::EventRecord&) override { events.push_back(type); }
+};
+
+// The colour (0x00BBGGRR) of a pixel of a memory bitmap.
+platform::COLORREF PixelOf(platform::HBITMAP bitmap, int x, int y) {
+  platform::FlushBitmap(bitmap);
+  int stride = 0;
+  const uint8_t* bits = platform::GetBitmapBits(bitmap, &stride);
+  const uint8_t* p = bits + y * stride + x * 4;
+  return static_cast<platform::COLORREF>(p[2] | (p[1] << 8) | (p[0] << 16));
+}
+
+TEST(HostWindowPaint, TheDrawingHookDrawsOverTheTreeAndReachesTheWindowInOneCopy) {
+  HookedHost window;
+  ASSERT_TRUE(window.Create(Skin("resizable.xml"), 0, WS_POPUP, nullptr));
+  platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+  platform::HBITMAP bitmap = platform::CreateCompatibleBitmap(dc, 600, 400);
+  platform::HBITMAP old = platform::SelectObject(dc, bitmap);
+  platform::FillSolidRect(dc, RECT{0, 0, 600, 400}, 0x00FF00);
+  ASSERT_TRUE(platform::PrintWindowTree(window.m_hWnd, dc));
+  EXPECT_EQ(window.hook_calls, 1);
+  EXPECT_EQ(PixelOf(bitmap, 10, 10), 0x0000FFu) << "the hook's mark";
+  const RECT client = [&] {
+    RECT r;
+    platform::GetClientRect(window.m_hWnd, &r);
+    return r;
+  }();
+  EXPECT_NE(PixelOf(bitmap, client.right - 1, client.bottom - 1), 0x00FF00u) << "the whole client area is copied";
+  EXPECT_EQ(PixelOf(bitmap, client.right, client.bottom), 0x00FF00u) << "and nothing beyond it";
+  platform::SelectObject(dc, old);
+  platform::DeleteObject(bitmap);
+  platform::DeleteDC(dc);
+}
+
+TEST(HostWindowCursor, BordersOfAResizableSkinShowSizingCursors) {
+  VELL::HostWindow window;
+  ASSERT_TRUE(window.Create(Skin("resizable.xml"), 0, WS_POPUP, nullptr));
+  const std::pair<LRESULT, int> cases[] = {{HTRIGHT, IDC_SIZEWE}, {HTBOTTOM, IDC_SIZENS},
+                                           {HTBOTTOMRIGHT, IDC_SIZENWSE}};
+  for (auto [hit, cursor] : cases) {
+    platform::SendMessage(window.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(window.m_hWnd),
+                          MAKELPARAM(static_cast<int>(hit), WM_MOUSEMOVE));
+    EXPECT_EQ(platform::CursorId(platform::GetCursor()), cursor) << hit;
+  }
+}
+
+// FIXME: enable once the element routing (EventRouter) is on main.
+TEST(HostWindowCursor, DISABLED_TheElementUnderThePointerChoosesTheCursor) {
+  VELL::HostWindow window;
+  ASSERT_TRUE(window.Create(Skin("resizable.xml"), 0, WS_POPUP, nullptr));
+  platform::SendMessage(window.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(30, 20));
+  platform::SendMessage(window.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(window.m_hWnd),
+                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(platform::CursorId(platform::GetCursor()), IDC_HAND) << "the banner's Cursor=\"hand\"";
+  platform::SendMessage(window.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(150, 120));
+  EXPECT_EQ(platform::CursorId(platform::GetCursor()), IDC_ARROW);
+}
+
+// FIXME: enable once the element routing (EventRouter) is on main.
+TEST(HostWindowRouting, DISABLED_ACommandThatDestroysTheWindowDuringRoutingIsSafe) {
+  PlainWnd parent;
+  ASSERT_TRUE(parent.Create(nullptr, RECT{0, 0, 400, 300}, WS_POPUP));
+  HookedHost window;
+  ASSERT_TRUE(window.Create(Skin("dialog.xml"), 0, WS_POPUP, parent.m_hWnd));
+  window.destroy_on_command = true;
+  // "Help" sends command 32019 synchronously from inside the click routing.
+  for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})
+    platform::SendMessage(window.m_hWnd, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(30, 118));
+  EXPECT_FALSE(window.IsWindow());
+  EXPECT_EQ(window.GetDocument(), nullptr) << "deleted once the routing returned";
+  EXPECT_FALSE(window.events.empty());
 }
 
 }  // namespace
