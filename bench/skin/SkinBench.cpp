@@ -13,6 +13,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,19 +34,28 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
-// A folder of its own with the skins and their pictures, removed at exit.
+// A folder of its own with the skins and their pictures, removed at exit;
+// BENCH_SKIN_FOLDER names one to keep instead (to look at the scene with
+// skin-view --png).
 class BenchFolder {
  public:
   BenchFolder() {
     char name[] = "/tmp/bench-skin-XXXXXX";
-    path_ = mkdtemp(name) ? name : "/tmp";
+    if (const char* keep = std::getenv("BENCH_SKIN_FOLDER")) {
+      path_ = keep;
+      keep_ = true;
+      std::filesystem::create_directories(path_);
+    } else {
+      path_ = mkdtemp(name) ? name : "/tmp";
+    }
     WritePicture("background.png", 240, 180, 0);
-    WritePicture("button.png", 270, 28, 40);
+    WritePicture("button.png", 180, 28, 40);
     for (int i = 0; i < 5; ++i) WritePicture("picture" + std::to_string(i) + ".png", 96, 72, 60 * i);
     Write("load.xml", LoadSkin());
     Write("window.xml", WindowSkin());
   }
   ~BenchFolder() {
+    if (keep_) return;
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
@@ -122,6 +132,7 @@ class BenchFolder {
   }
 
   std::string path_;
+  bool keep_ = false;
 };
 
 const BenchFolder& Folder() {

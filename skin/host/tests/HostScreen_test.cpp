@@ -108,11 +108,23 @@ TEST_F(HostScreenTest, ASkinWithoutResizeIsClientAreaUpToItsEdges) {
   CountingHost w;
   Open(w, "fixed.xml");
   const RECT start = RectOf(w.m_hWnd);
-  const int nc_before = w.counts[WM_NCLBUTTONDOWN];
+  const int presses_before = w.counts[WM_LBUTTONDOWN];
   DragOnScreen(w, start.right - 2, start.bottom - 2, 50, 40, [] { return false; });
-  EXPECT_EQ(w.counts[WM_NCLBUTTONDOWN], nc_before) << "the press went to the client area";
+  EXPECT_EQ(w.counts[WM_LBUTTONDOWN], presses_before + 1) << "the corner press went to the client area";
   EXPECT_EQ(Width(RectOf(w.m_hWnd)), Width(start));
   EXPECT_EQ(Height(RectOf(w.m_hWnd)), Height(start));
+}
+
+// FIXME: enable once the element routing (EventRouter) is on main.
+TEST_F(HostScreenTest, DISABLED_ASkinWithMovedIsDraggedByItsBackground) {
+  CountingHost w;
+  Open(w, "fixed.xml");
+  const RECT start = RectOf(w.m_hWnd);
+  auto moved = [&] { return RectOf(w.m_hWnd).left == start.left + 50 && RectOf(w.m_hWnd).top == start.top + 40; };
+  ASSERT_TRUE(DragOnScreen(w, start.left + 150, start.top + 110, 50, 40, moved))
+      << RectOf(w.m_hWnd).left << "," << RectOf(w.m_hWnd).top;
+  EXPECT_EQ(Width(RectOf(w.m_hWnd)), Width(start));
+  EXPECT_EQ(platform::GetCapture(), nullptr);
 }
 
 TEST_F(HostScreenTest, SizingStopsAtMinSizeAndAHalfSetMaxSizeImposesNoLimit) {
