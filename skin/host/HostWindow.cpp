@@ -103,6 +103,16 @@ void HostWindow::OnDestroy() {
   ReleaseOffscreen();
 }
 
+void HostWindow::PostNcDestroy() {
+  if (!auto_delete_) return;
+  // NOTE: the router is still on the stack while an event is routed.
+  if (routing_depth_ > 0) {
+    delete_self_after_routing_ = true;
+  } else {
+    delete this;
+  }
+}
+
 void HostWindow::DeleteDocument() {
   router_.Reset();
   window_element_ = nullptr;
@@ -316,7 +326,10 @@ void HostWindow::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  if (--routing_depth_ == 0 && delete_document_after_routing_) DeleteDocument();
+  if (--routing_depth_ > 0) return;
+  if (delete_document_after_routing_) DeleteDocument();
+  // Nothing of this object may be touched after this.
+  if (delete_self_after_routing_) delete this;
 }
 
 void HostWindow::CaptureMouse() {

@@ -47,6 +47,10 @@ class HostWindow : public platform::CWnd, public IAbstractView, public IEventHos
   // the placeholder. Answers whether an element with that ID exists.
   bool BindObject(HWND window, const std::string& id);
 
+  // Whether the object deletes itself once its window is gone (for windows
+  // that nobody else keeps); off by default.
+  void SetAutoDelete(bool auto_delete) { auto_delete_ = auto_delete; }
+
   // Follows a change of the window's size: re-places the elements, reshapes
   // the window and moves the bound controls.
   virtual void Relayout();
@@ -62,6 +66,7 @@ class HostWindow : public platform::CWnd, public IAbstractView, public IEventHos
 
   int OnCreate(platform::CREATESTRUCT* create) override;
   void OnDestroy() override;
+  void PostNcDestroy() override;
 
   // IEventHost.
   void CaptureMouse() override;
@@ -76,6 +81,8 @@ class HostWindow : public platform::CWnd, public IAbstractView, public IEventHos
   // Shows the cursor of the element under `point`; false over no element.
   bool ShowElementCursor(platform::POINT point);
   LRESULT OnNotify(LPARAM lParam);
+  // Hands a mouse message to the router. NOTE: a self-deleting window may be
+  // gone when this returns.
   void RouteMouse(UINT message, WPARAM wParam, LPARAM lParam);
   // The element a tooltip is shown for at `point`, or null.
   bool FindTool(platform::POINT point, platform::ToolInfo* tool);
@@ -108,6 +115,8 @@ class HostWindow : public platform::CWnd, public IAbstractView, public IEventHos
   // NOTE: a command sent while an event is routed may destroy the window;
   // the tree must then live until the routing has returned.
   int routing_depth_ = 0;
+  bool auto_delete_ = false;
+  bool delete_self_after_routing_ = false;
   bool delete_document_after_routing_ = false;
 };
 

@@ -78,6 +78,10 @@ size_t VellSplitterWnd::PaneWindowCount(int pane) const {
   return pane < 0 || pane > 1 ? 0 : panes_[pane].windows.size();
 }
 
+void VellSplitterWnd::PostNcDestroy() {
+  if (auto_delete_) delete this;
+}
+
 void VellSplitterWnd::SetBarColors(platform::COLORREF first, platform::COLORREF second) {
   bar_colours_[0] = first;
   bar_colours_[1] = second;

@@ -52,6 +52,8 @@ class VellSplitterWnd : public platform::CWnd {
   void Set3DBar(bool three_d) { three_d_ = three_d; }
   void SetDrawLine(bool draw_line) { draw_line_ = draw_line; }
   void SetBorderWidth(int width) { border_width_ = width; }
+  // Whether the object deletes itself once its window is gone; off by default.
+  void SetAutoDelete(bool auto_delete) { auto_delete_ = auto_delete; }
   // Collapses pane 0 or 1 (-1: none): the other pane fills the window.
   void Collapse(int pane);
 
@@ -65,6 +67,9 @@ class VellSplitterWnd : public platform::CWnd {
   void Relayout();
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  void PostNcDestroy() override;
 
  private:
   struct Pane {
@@ -98,6 +103,7 @@ class VellSplitterWnd : public platform::CWnd {
   long last_drag_ = 0;
   SplitterPlaces places_{};
   platform::POINT last_point_;
+  bool auto_delete_ = false;
 };
 
 }  // namespace VELL

@@ -157,6 +157,8 @@ namespace {
 // destroy itself when a command arrives.
 class HookedHost : public VELL::HostWindow {
  public:
+  ~HookedHost() override { ++destroyed; }
+  static inline int destroyed = 0;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_COMMAND && destroy_on_command) {
       DestroyWindow();
@@ -244,6 +246,29 @@ TEST(HostWindowRouting, DISABLED_ACommandThatDestroysTheWindowDuringRoutingIsSaf
   EXPECT_FALSE(window.IsWindow());
   EXPECT_EQ(window.GetDocument(), nullptr) << "deleted once the routing returned";
   EXPECT_FALSE(window.events.empty());
+}
+
+// FIXME: enable once the element routing (EventRouter) is on main.
+TEST(HostWindowRouting, DISABLED_ASelfDeletingWindowGoesOnlyOnceTheRoutingHasReturned) {
+  auto* window = new HookedHost;
+  ASSERT_TRUE(window->Create(Skin("dialog.xml"), 0, WS_POPUP, nullptr));
+  window->SetAutoDelete(true);
+  window->destroy_on_command = true;
+  const HWND hwnd = window->m_hWnd;
+  const int destroyed_before = HookedHost::destroyed;
+  for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})
+    platform::SendMessage(hwnd, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(30, 118));
+  EXPECT_FALSE(platform::IsWindow(hwnd));
+  EXPECT_EQ(HookedHost::destroyed, destroyed_before + 1);
+}
+
+TEST(HostWindow, ASelfDeletingWindowDeletesItselfWhenDestroyed) {
+  auto* window = new HookedHost;
+  ASSERT_TRUE(window->Create(Skin("dialog.xml"), 0, WS_POPUP, nullptr));
+  window->SetAutoDelete(true);
+  const int destroyed_before = HookedHost::destroyed;
+  platform::DestroyWindow(window->m_hWnd);
+  EXPECT_EQ(HookedHost::destroyed, destroyed_before + 1);
 }
 
 }  // namespace
