@@ -27,6 +27,7 @@
 #include "platform/draw/DrawObjects.h"
 #include "platform/window/WindowState.h"
 #include "skin/Document.h"
+#include "skin/host/HostRender.h"
 #include "skin/host/HostWindow.h"
 
 namespace {
@@ -205,6 +206,18 @@ void BM_SkinnedWindowRepaint(benchmark::State& state) {
   for (auto _ : state) painted.Repaint();
 }
 BENCHMARK(BM_SkinnedWindowRepaint)->Unit(benchmark::kMicrosecond);
+
+// The element tree alone into the memory context, without the window's
+// paint message and its copy: what the repaint spends outside the painter.
+void BM_TreeOnly(benchmark::State& state) {
+  PaintedWindow painted;
+  if (!painted.ok) state.SkipWithError(painted.window.LoadError().c_str());
+  for (auto _ : state) {
+    VELL::RenderWindowElement(*painted.window.GetWindowElement(), painted.dc, kWidth, kHeight);
+    platform::FlushBitmap(painted.frame);
+  }
+}
+BENCHMARK(BM_TreeOnly)->Unit(benchmark::kMicrosecond);
 
 // Thread CPU time, so that time the thread spends preempted on a busy
 // machine counts for neither side.
