@@ -114,6 +114,15 @@ TEST_F(VellHostDialogTest, ASkinThatDoesNotLoadGivesMinusOneAndLeavesTheOwnerEna
   EXPECT_TRUE(platform::IsWindowEnabled(owner.m_hWnd));
 }
 
+TEST_F(VellHostDialogTest, RunsAgainAfterItEnded) {
+  int code = 5;
+  ScriptedDialog dialog(owner.m_hWnd, [&](ScriptedDialog& d) { d.EndModal(code++); });
+  EXPECT_EQ(dialog.RunModal(), 5);
+  EXPECT_EQ(dialog.GetDocument(), nullptr);
+  EXPECT_EQ(dialog.RunModal(), 6);
+  EXPECT_FALSE(dialog.IsRunning());
+}
+
 TEST_F(VellHostDialogTest, IsCentredOnItsParent) {
   RECT placed{};
   ScriptedDialog dialog(owner.m_hWnd, [&](ScriptedDialog& d) {
