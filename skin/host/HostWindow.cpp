@@ -89,6 +89,13 @@ int HostWindow::OnCreate(platform::CREATESTRUCT* create) {
     return -1;
   }
   last_rect_ = ToRECT(window_element_->GetRect());
+  // NOTE: loading sized the window before this object knew its element, so
+  // the shape for that size is given here: a transparent skin's at once, a
+  // framed one's from its corners (else it would wait for the first resize).
+  if (!IsChildWindow(m_hWnd) && window_element_->Background() != nullptr) {
+    window_element_->UpdateShape(last_rect_.right - last_rect_.left, last_rect_.bottom - last_rect_.top);
+    ApplyShape();
+  }
   router_.SetWindow(window_element_);
   tooltip_.Create(m_hWnd, [this](platform::POINT point, platform::ToolInfo* tool) { return FindTool(point, tool); });
   return 0;

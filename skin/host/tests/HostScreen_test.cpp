@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "codec/Picture.h"
 #include "platform/controls/Button.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Painting.h"
@@ -21,6 +23,7 @@
 #include "skin/host/VellHostDialog.h"
 #include "skin/host/tests/HostTestSupport.h"
 #include "tools/testsupport/DisplayTest.h"
+#include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/Watchdog.h"
 
 namespace {
@@ -169,6 +172,56 @@ TEST_F(HostScreenTest, DISABLED_ALongTooltipIsShownCutTo79Characters) {
   // The window element itself is no tool.
   testsupport::InjectMotion(w.m_hWnd, 150, 110);
   EXPECT_TRUE(PumpUntil([&] { return w.ToolTip().ShownText().empty(); }));
+}
+
+// A picture of `width` × `height`, magenta (the skins' key colour) where
+// `keyed` says so and grey elsewhere.
+bool WriteKeyedPicture(const std::string& path, int width, int height, const std::function<bool(int, int)>& keyed) {
+  Picture p(kImagePng);
+  if (!p.Create(width, height, 24)) return false;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = p.Row(y);
+    for (int x = 0; x < width; ++x) {
+      const bool key = keyed(x, y);
+      row[x * 3] = key ? 255 : 128;
+      row[x * 3 + 1] = key ? 0 : 128;
+      row[x * 3 + 2] = key ? 255 : 128;
+    }
+  }
+  return p.SaveToFile(path, kImagePng);
+}
+
+// FIXME: enable once the window shapes (WindowElement::BuildShape/UpdateShape) are on main.
+TEST_F(HostScreenTest, DISABLED_MagentaPartsOfTheBackgroundAreCutFromTheWindowFromTheStart) {
+  testsupport::TempDir dir;
+  const std::string ring = (dir / "ring.png").string(), corners = (dir / "corners.png").string();
+  ASSERT_TRUE(WriteKeyedPicture(ring, 60, 60, [](int x, int y) { return x < 6 || y < 6 || x >= 54 || y >= 54; }));
+  ASSERT_TRUE(WriteKeyedPicture(corners, 30, 30, [](int x, int y) { return (x < 3 && y < 3) || (x >= 27 && y >= 27); }));
+  const std::string transparent = (dir / "transparent.xml").string(), framed = (dir / "framed.xml").string();
+  std::ofstream(transparent) << "<Vell ID=\"T\"><Window ID=\"W\" Left=\"300\" Top=\"300\" Width=\"60\" Height=\"60\" "
+                                "Transparent=\"yes\" ImageBackground=\"" << ring << "\" /></Vell>";
+  std::ofstream(framed) << "<Vell ID=\"F\"><Window ID=\"W\" Left=\"500\" Top=\"300\" Width=\"200\" Height=\"100\" "
+                           "Resize=\"yes\" ImageBackground=\"" << corners << "\" /></Vell>";
+  constexpr std::uint32_t kMagenta = 0xFF00FF, kGrey = 0x808080;
+  CountingHost t, f;
+  ASSERT_TRUE(t.Create(transparent, 0, WS_POPUP, nullptr)) << t.LoadError();
+  ASSERT_TRUE(f.Create(framed, 0, WS_POPUP, nullptr)) << f.LoadError();
+  ASSERT_TRUE(testsupport::ShowAndWait(t.m_hWnd));
+  ASSERT_TRUE(testsupport::ShowAndWait(f.m_hWnd));
+  EXPECT_EQ(testsupport::ScreenPixel(330, 330), kGrey);
+  for (auto [x, y] : {std::pair{302, 302}, std::pair{330, 302}, std::pair{357, 357}})
+    EXPECT_NE(testsupport::ScreenPixel(x, y), kMagenta) << x << "," << y;
+  EXPECT_EQ(testsupport::ScreenPixel(600, 301), kGrey) << "the top edge of the frame";
+  EXPECT_NE(testsupport::ScreenPixel(501, 301), kMagenta) << "the top-left corner is cut before any resize";
+  EXPECT_NE(testsupport::ScreenPixel(698, 398), kMagenta) << "and the bottom-right one";
+
+  // Sized from the grip: the bottom-right corner moves with the window.
+  const RECT start = RectOf(f.m_hWnd);
+  auto grown = [&] { return Width(RectOf(f.m_hWnd)) == 240; };
+  ASSERT_TRUE(DragOnScreen(f, start.right - 5, start.bottom - 5, 40, 0, grown));
+  ASSERT_TRUE(PumpUntil([&] { return testsupport::ScreenPixel(737, 398) != kGrey; }));
+  EXPECT_NE(testsupport::ScreenPixel(738, 398), kMagenta);
+  EXPECT_EQ(testsupport::ScreenPixel(698, 398), kGrey) << "where the corner was is window now";
 }
 
 // A dialog whose run can be watched from inside its modal loop.
