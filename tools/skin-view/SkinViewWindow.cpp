@@ -2,14 +2,20 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/controls/PrintWindow.h"
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/DeviceContext.h"
 #include "platform/draw/DrawObjects.h"
+#include "platform/draw/Region.h"
 #include "platform/window/Messaging.h"
+#include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowState.h"
 #include "skin/Drawable.h"
+#include "skin/elements/WindowElement.h"
 
 namespace skinview {
 
@@ -96,6 +102,22 @@ void HandlePostedMessages() {
   }
 }
 
+namespace {
+
+// Clears the pixels outside the window's shape, as the screen leaves them out.
+void CutToRegion(platform::HRGN region, unsigned char* bits, int stride, int width, int height) {
+  std::vector<bool> inside(static_cast<size_t>(width) * height, false);
+  for (const platform::RECT& r : platform::GetRegionRects(region))
+    for (int y = std::max(0, static_cast<int>(r.top)); y < std::min(height, static_cast<int>(r.bottom)); ++y)
+      for (int x = std::max(0, static_cast<int>(r.left)); x < std::min(width, static_cast<int>(r.right)); ++x)
+        inside[static_cast<size_t>(y) * width + x] = true;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (!inside[static_cast<size_t>(y) * width + x]) std::memset(bits + y * stride + x * 4, 0, 4);
+}
+
+}  // namespace
+
 bool WriteWindowPng(HWND window, const char* path, std::string* error) {
   using namespace platform;
   RECT client;
@@ -112,6 +134,10 @@ bool WriteWindowPng(HWND window, const char* path, std::string* error) {
   FlushBitmap(bitmap);
   int stride = 0;
   unsigned char* bits = GetBitmapBits(bitmap, &stride);
+  auto* host = dynamic_cast<VELL::HostWindow*>(platform::CWnd::FromHandlePermanent(window));
+  VELL::WindowElement* element = host != nullptr ? host->GetWindowElement() : nullptr;
+  if (element != nullptr && element->Region() != nullptr && platform::GetParent(window) == nullptr)
+    CutToRegion(element->Region(), bits, stride, width, height);
   cairo_surface_t* surface = cairo_image_surface_create_for_data(bits, CAIRO_FORMAT_ARGB32, width, height, stride);
   const cairo_status_t status = cairo_surface_write_to_png(surface, path);
   cairo_surface_destroy(surface);

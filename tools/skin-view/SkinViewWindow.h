@@ -46,7 +46,8 @@ class SkinViewWindow : public VELL::HostWindow {
 // Handles every message waiting in the calling thread's queue.
 void HandlePostedMessages();
 
-// Writes what the window paints (with its child windows) to a PNG file.
+// Writes what the window paints (with its child windows) to a PNG file;
+// pixels outside a skinned top-level window's shape are left transparent.
 bool WriteWindowPng(HWND window, const char* path, std::string* error);
 
 }  // namespace skinview
