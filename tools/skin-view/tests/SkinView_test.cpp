@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "codec/Picture.h"
 #include "tools/testsupport/CommandOutput.h"
 #include "tools/testsupport/TempDir.h"
 
@@ -96,6 +97,34 @@ TEST(SkinView, DISABLED_PrintsTheCloseCommandOfAClickAndNothingForAPressReleased
   ASSERT_EQ(outside.status, 0) << outside.out;
   EXPECT_EQ(outside.out.find("command"), std::string::npos) << outside.out;
   EXPECT_NE(outside.out.find("event mousedown Close"), std::string::npos) << outside.out;
+}
+
+// FIXME: enable once the window shapes (WindowElement::BuildShape) are on main.
+TEST(SkinView, DISABLED_APictureOfAShapedWindowIsTransparentOutsideItsShape) {
+  testsupport::TempDir dir;
+  const std::string ring = (dir / "ring.png").string();
+  Picture p(kImagePng);
+  ASSERT_TRUE(p.Create(40, 40, 24));
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const bool key = x < 4 || y < 4 || x >= 36 || y >= 36;
+      uint8_t* px = p.Row(y) + x * 3;
+      px[0] = key ? 255 : 40;
+      px[1] = key ? 0 : 160;
+      px[2] = key ? 255 : 40;
+    }
+  ASSERT_TRUE(p.SaveToFile(ring, kImagePng));
+  const std::string skin = (dir / "shaped.xml").string(), png = (dir / "shaped.png").string();
+  std::ofstream(skin) << "<Vell ID=\"S\"><Window ID=\"W\" Width=\"40\" Height=\"40\" Transparent=\"yes\" "
+                         "ImageBackground=\"" << ring << "\" /></Vell>";
+  const auto run = SkinView("'" + skin + "' --png '" + png + "'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  Picture out;
+  ASSERT_TRUE(out.LoadFromFile(png, kImagePng)) << out.LastError();
+  ASSERT_TRUE(out.HasAlpha());
+  EXPECT_EQ(out.AlphaRow(1)[1], 0) << "the magenta ring is outside the window";
+  EXPECT_EQ(out.AlphaRow(20)[38], 0);
+  EXPECT_EQ(out.AlphaRow(20)[20], 255) << "the middle is window";
 }
 
 }  // namespace
