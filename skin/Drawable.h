@@ -104,6 +104,8 @@ class Drawable : public Element {
   // else is inline style text.
   void SetStyle(const std::string& value);
   void SetCommand(int command) { command_ = command; }
+  // Replaces the tooltip text (buttons hand theirs to their parts this way).
+  void SetTooltipText(const std::string& text);
 
   int MouseState() const { return mouse_state_; }
   bool BubbleEvent() const { return bubble_event_; }

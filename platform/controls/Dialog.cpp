@@ -44,7 +44,7 @@ void BaseUnits(HFONT font, int* x, int* y) {
 }  // namespace
 
 CDialog::CDialog(DialogTemplate dialogTemplate, HWND owner) : template_(std::move(dialogTemplate)), owner_(owner) {
-  font_ = CreateFont(-PointsToHeight(template_.pointSize, 96), 400, false, false, template_.fontFace);
+  font_ = CreateFont(PointsToHeight(template_.pointSize, 96), 400, false, false, template_.fontFace);
   BaseUnits(font_, &baseX_, &baseY_);
 }
 

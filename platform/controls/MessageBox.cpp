@@ -44,7 +44,7 @@ int IconFor(UINT type) {
 void MeasureText(const CDialog& probe, const std::string& text, int max_width, int* width, int* height) {
   RECT unit = probe.MapDialogRect(0, 0, 4, 8);
   HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFont(-PointsToHeight(8, 96), 400, false, false, "MS Sans Serif");
+  HFONT font = CreateFont(PointsToHeight(8, 96), 400, false, false, "MS Sans Serif");
   HFONT old = SelectObject(dc, font);
   RECT rect{0, 0, max_width * unit.right / 4, 0};
   DrawText(dc, text, &rect, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);

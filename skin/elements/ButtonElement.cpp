@@ -69,6 +69,7 @@ void ButtonElement::SetProperty(const std::string& name, const std::string& valu
   else if (name == "FrameIndex") SetFrameIndex(ParseInteger(value));
   else if (name == "Text") SetText(value);
   else if (name == "TextStyle") SetTextStyle(value);
+  else if (name == "Style") SetStyleAtRunTime(value);
   else Container::SetProperty(name, value);
 }
 
@@ -76,14 +77,17 @@ Element* ButtonElement::FindPart(const std::string& id) const { return FindById(
 
 void ButtonElement::SetImage(const std::string& source, bool load_now) {
   if (auto* image = dynamic_cast<ImageElement*>(FindPart("Button.Image"))) image->SetSource(source, load_now);
+  ResizeToNaturalSize();
 }
 
 void ButtonElement::SetFrameIndex(int index) {
   if (auto* image = dynamic_cast<ImageElement*>(FindPart("Button.Image"))) image->SetFrameIndex(index);
+  ResizeToNaturalSize();
 }
 
 void ButtonElement::SetText(const std::string& text) {
   if (auto* part = dynamic_cast<TextElement*>(FindPart("Button.Text"))) part->SetText(text);
+  ResizeToNaturalSize();
 }
 
 void ButtonElement::SetTextStyle(const std::string& style) {

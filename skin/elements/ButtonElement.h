@@ -26,6 +26,9 @@ class ButtonElement : public Container {
   void ResizeToNaturalSize();
   // Stores the tooltip and copies it to every visible child.
   void SetTooltip(const std::string& text);
+  // Applies a style after the document was initialised: parts its template
+  // brings are initialised (sized) and the button takes its natural size.
+  void SetStyleAtRunTime(const std::string& value);
 
   // The part with that ID among the button's descendants, or null.
   Element* FindPart(const std::string& id) const;

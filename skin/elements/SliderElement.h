@@ -17,7 +17,15 @@ class SliderElement : public Container {
   void OnMouseDown(UINT flags, const platform::POINT& point) override;
   void OnDrag(UINT flags, const platform::POINT& point) override;
 
+  // Puts the thumb under `point` (client coordinates) and takes the value
+  // of that place.
+  void MoveThumb(const platform::POINT& point);
+
   ImageReference* Thumb() const { return thumb_; }
+  int ThumbSize() const { return thumb_size_; }
+  // The thumb's offset along the track from the slider's top-left corner.
+  int ThumbX() const { return thumb_x_; }
+  int ThumbY() const { return thumb_y_; }
   bool Vertical() const { return vertical_; }
   int Max() const { return max_; }
   int Current() const { return current_; }

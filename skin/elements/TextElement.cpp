@@ -38,6 +38,7 @@ void TextElement::CopyFrom(const Element& other) {
 void TextElement::SetText(const std::string& text) {
   node_value_ = text;
   if (!m_bMultiLine) std::erase_if(node_value_, [](char c) { return c == '\r' || c == '\n'; });
+  if (auto_size_) Measure();
 }
 
 void TextElement::DumpFields(std::string& out, const std::string& indent) const {

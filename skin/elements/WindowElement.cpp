@@ -29,7 +29,7 @@ void WindowElement::ParseAttributes(CXmlReader& reader) {
   if (has("Resize")) resize_ = ParseBoolean(has.value());
   if (has("Moved")) moved_ = ParseBoolean(has.value());
   if (has("Transparent")) transparent_ = ParseBoolean(has.value());
-  if (has("Title")) title_ = has.value();
+  if (has("Title")) SetTitle(has.value());
   if (has("ImageBackground")) background_ = ImageOf(has.value(), false);
 }
 

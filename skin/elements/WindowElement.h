@@ -2,6 +2,9 @@
 // children are placed relative to the host's client area.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "platform/draw/DrawTypes.h"
 #include "platform/window/WindowTypes.h"
 #include "skin/Container.h"
@@ -29,6 +32,12 @@ class WindowElement : public Container {
   bool HitTest(const platform::POINT& point) override;
   // Rebuilds the shape for the new size, then re-places the children.
   void Resize(int dW, int dH) override;
+  // The host window now has this size: resizes the tree by the change from
+  // the size it was last laid out for (nothing when that is the same), so
+  // the host may call it on every size message, however often.
+  void SizeChanged(int width, int height);
+  // Sets the title and the host window's caption.
+  void SetTitle(const std::string& title);
   void Draw(Surface& surface) override;
   // Moved windows are dragged by their background; resizable ones maximise
   // and restore on a double click.
@@ -70,6 +79,15 @@ class WindowElement : public Container {
   // Top-left, top-right, bottom-left, bottom-right; each relative to its corner.
   platform::HRGN corner_regions_[4] = {};
   platform::HFONT font_object_ = nullptr;
+  // The font sent to the host window; it lives as long as the element.
+  // NOTE: font_object_ above stays null; this member owns the font.
+  struct FontDeleter {
+    void operator()(platform::FontObject* font) const;
+  };
+  std::unique_ptr<platform::FontObject, FontDeleter> host_font_;
+  // The size the children were last laid out for.
+  int laid_out_width_ = 0;
+  int laid_out_height_ = 0;
 };
 
 }  // namespace VELL

@@ -48,7 +48,8 @@ class IEventHost {
   virtual void ReleaseMouse() = 0;
   // Asks for hover and leave notifications of the window.
   virtual void TrackMouse() = 0;
-  // Called after every routed event (the element-event hook).
+  // Called after every delivery of an event to an element (the element-event
+  // hook); the record's target is the element that just handled it.
   virtual void OnElementEvent(int type, const EventRecord& record) = 0;
 };
 
@@ -76,6 +77,18 @@ class EventRouter {
   bool Dragging() const { return dragging_; }
 
  private:
+  // `element` while it is still in the routed tree, else null.
+  Drawable* Alive(Drawable* element) const;
+  bool IsWindowLevel(const Drawable* element) const;
+  // Calls the element's handler for `type`, then the hook with the element
+  // as the record's target.
+  void Deliver(Drawable& element, int type, UINT flags, const platform::POINT& point);
+  // Delivers to the target and, when it bubbles, to each container above it
+  // below the window.
+  void Route(int type, Drawable& target, UINT flags, const platform::POINT& point);
+  void SendLeave(Drawable* previous, Drawable* target, UINT flags, const platform::POINT& point);
+  void SendEnter(Drawable* target, UINT flags, const platform::POINT& point);
+
   IEventHost& host_;
   WindowElement* window_ = nullptr;
   EventRecord current_;

@@ -13,6 +13,7 @@
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/DeviceContext.h"
 #include "platform/draw/DrawObjects.h"
+#include "platform/draw/Font.h"
 #include "platform/draw/Shapes.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
@@ -122,6 +123,19 @@ TEST(DialogTest, TemplatesPlaceControlsInDialogUnitsBelowTheTitleBar) {
   EXPECT_EQ(place.top, expected.top + CDialog::kTitleHeight);
   EXPECT_EQ(place.right - place.left, expected.right - expected.left);
   EXPECT_EQ(GetFocus(), dialog.GetDlgItem(1001));  // the first tab stop takes the focus
+}
+
+TEST(DialogTest, ControlsGetTheTemplateFontAtItsCharacterHeight) {
+  // 8 points at 96 pixels per inch is a character height of 11 pixels; a
+  // positive height would ask for an 11-pixel cell and shrink the text.
+  COwner owner;
+  CDialog dialog(SpindleWindow(), owner.m_hWnd);
+  ASSERT_TRUE(dialog.Create());
+  HFONT font = reinterpret_cast<HFONT>(platform::SendMessage(dialog.GetDlgItem(1001), WM_GETFONT, 0, 0));
+  ASSERT_NE(font, nullptr);
+  platform::LOGFONT description;
+  ASSERT_TRUE(platform::GetLogFont(font, &description));
+  EXPECT_EQ(description.lfHeight, -11);
 }
 
 // Presses Cancel with the mouse as soon as the dialog exists.

@@ -19,6 +19,8 @@ inline constexpr const char kFontAliasConfig[] = R"(<?xml version="1.0"?>
     <prefer><family>DejaVu Sans</family><family>WenQuanYi Micro Hei</family></prefer></alias>
   <alias binding="same"><family>Arial</family>
     <prefer><family>DejaVu Sans</family><family>WenQuanYi Micro Hei</family></prefer></alias>
+  <alias binding="same"><family>MS Sans Serif</family>
+    <prefer><family>DejaVu Sans</family><family>WenQuanYi Micro Hei</family></prefer></alias>
   <alias binding="same"><family>黑体</family>
     <prefer><family>WenQuanYi Micro Hei</family></prefer></alias>
   <alias binding="same"><family>SimHei</family>

@@ -110,6 +110,7 @@ TEST(FontTest, AliasTableMapsWindowsFacesToInstalledOnes) {
                {"default", "DejaVu Sans"},
                {"", "DejaVu Sans"},
                {"Arial", "DejaVu Sans"},
+               {"MS Sans Serif", "DejaVu Sans"},
                {"黑体", "WenQuanYi Micro Hei"},
                {"SimHei", "WenQuanYi Micro Hei"},
                {"宋体", "WenQuanYi Micro Hei"},
