@@ -118,8 +118,7 @@ TEST_F(HostScreenTest, ASkinWithoutResizeIsClientAreaUpToItsEdges) {
   EXPECT_EQ(Height(RectOf(w.m_hWnd)), Height(start));
 }
 
-// FIXME: enable once the element routing (EventRouter) is on main.
-TEST_F(HostScreenTest, DISABLED_ASkinWithMovedIsDraggedByItsBackground) {
+TEST_F(HostScreenTest, ASkinWithMovedIsDraggedByItsBackground) {
   CountingHost w;
   Open(w, "fixed.xml");
   const RECT start = RectOf(w.m_hWnd);
@@ -145,7 +144,7 @@ TEST_F(HostScreenTest, SizingStopsAtMinSizeAndAHalfSetMaxSizeImposesNoLimit) {
       << "height " << Height(RectOf(w.m_hWnd));
 }
 
-TEST_F(HostScreenTest, DISABLED_AStretchingPlaceholderKeepsItsControlStretchedAfterAResize) {
+TEST_F(HostScreenTest, AStretchingPlaceholderKeepsItsControlStretchedAfterAResize) {
   CountingHost w;
   Open(w, "resizable.xml");
   PlainWnd control;
@@ -158,7 +157,7 @@ TEST_F(HostScreenTest, DISABLED_AStretchingPlaceholderKeepsItsControlStretchedAf
   EXPECT_EQ(RectOf(control.m_hWnd).left, 20);
 }
 
-TEST_F(HostScreenTest, DISABLED_ALongTooltipIsShownCutTo79Characters) {
+TEST_F(HostScreenTest, ALongTooltipIsShownCutTo79Characters) {
   CountingHost w;
   Open(w, "resizable.xml");
   w.ToolTip().SetInitialDelay(20);
@@ -288,7 +287,7 @@ TEST_F(DialogScreenTest, EscRunsOnDismissAndTabMovesBetweenTheBoundControls) {
   EXPECT_TRUE(platform::IsWindowEnabled(owner.m_hWnd));
 }
 
-TEST_F(DialogScreenTest, DISABLED_TheSkinsCloseButtonEndsTheDialogWithMinusOne) {
+TEST_F(DialogScreenTest, TheSkinsCloseButtonEndsTheDialogWithMinusOne) {
   WatchedDialog dialog(owner.m_hWnd, [&](WatchedDialog& d) {
     auto* close = dynamic_cast<VELL::Drawable*>(d.GetDocument()->FindById("Close"));
     ASSERT_NE(close, nullptr);

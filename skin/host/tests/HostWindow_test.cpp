@@ -125,8 +125,7 @@ TEST(HostWindow, DestructionDeletesTheDocument) {
   EXPECT_FALSE(window.IsWindow());
 }
 
-// FIXME: enable once the element layout (Container::Resize) is on main.
-TEST(HostWindowLayout, DISABLED_BoundControlsFollowTheirPlaceholdersOnEveryResize) {
+TEST(HostWindowLayout, BoundControlsFollowTheirPlaceholdersOnEveryResize) {
   VELL::HostWindow window;
   ASSERT_TRUE(window.Create(Skin("resizable.xml"), 0, WS_POPUP, nullptr));
   PlainWnd stretch, bottom;
@@ -221,8 +220,7 @@ TEST(HostWindowCursor, BordersOfAResizableSkinShowSizingCursors) {
   }
 }
 
-// FIXME: enable once the element routing (EventRouter) is on main.
-TEST(HostWindowCursor, DISABLED_TheElementUnderThePointerChoosesTheCursor) {
+TEST(HostWindowCursor, TheElementUnderThePointerChoosesTheCursor) {
   VELL::HostWindow window;
   ASSERT_TRUE(window.Create(Skin("resizable.xml"), 0, WS_POPUP, nullptr));
   platform::SendMessage(window.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(30, 20));
@@ -233,8 +231,7 @@ TEST(HostWindowCursor, DISABLED_TheElementUnderThePointerChoosesTheCursor) {
   EXPECT_EQ(platform::CursorId(platform::GetCursor()), IDC_ARROW);
 }
 
-// FIXME: enable once the element routing (EventRouter) is on main.
-TEST(HostWindowRouting, DISABLED_ACommandThatDestroysTheWindowDuringRoutingIsSafe) {
+TEST(HostWindowRouting, ACommandThatDestroysTheWindowDuringRoutingIsSafe) {
   PlainWnd parent;
   ASSERT_TRUE(parent.Create(nullptr, RECT{0, 0, 400, 300}, WS_POPUP));
   HookedHost window;
@@ -248,8 +245,7 @@ TEST(HostWindowRouting, DISABLED_ACommandThatDestroysTheWindowDuringRoutingIsSaf
   EXPECT_FALSE(window.events.empty());
 }
 
-// FIXME: enable once the element routing (EventRouter) is on main.
-TEST(HostWindowRouting, DISABLED_ASelfDeletingWindowGoesOnlyOnceTheRoutingHasReturned) {
+TEST(HostWindowRouting, ASelfDeletingWindowGoesOnlyOnceTheRoutingHasReturned) {
   auto* window = new HookedHost;
   ASSERT_TRUE(window->Create(Skin("dialog.xml"), 0, WS_POPUP, nullptr));
   window->SetAutoDelete(true);

@@ -81,8 +81,7 @@ TEST(SkinView, ExplainsBadArgumentsAndSkinsThatDoNotLoad) {
   }
 }
 
-// FIXME: enable once the element routing (EventRouter) is on main.
-TEST(SkinView, DISABLED_PrintsTheCloseCommandOfAClickAndNothingForAPressReleasedOutside) {
+TEST(SkinView, PrintsTheCloseCommandOfAClickAndNothingForAPressReleasedOutside) {
   const auto click = SkinView("'" + Data("close.xml") + "' --events 'move 180,16; down 180,16; up 180,16'");
   ASSERT_EQ(click.status, 0) << click.out;
   EXPECT_NE(click.out.find("syscommand 61536\n"), std::string::npos) << click.out;
