@@ -93,6 +93,7 @@ ImageReference::~ImageReference() = default;
 std::string ImageReference::Source() const { return ReadStyleKey(written_, "source"); }
 
 bool ImageReference::Realize() {
+  paint_cache_.reset();
   image_ = LoadSkinImage(document_, Source());
   return true;
 }

@@ -108,9 +108,13 @@ class ImageReference : public Reference {
   const ::Picture* Image() const { return image_.get(); }
   // The source as written in the document.
   std::string Source() const;
+  // What painting made of the image (skin/paint/ImageDraw.cpp keeps its
+  // drawing-layer bitmap here); dropped whenever the image is decoded again.
+  std::shared_ptr<void>& PaintCache() const { return paint_cache_; }
 
  private:
   std::unique_ptr<::Picture> image_;
+  mutable std::shared_ptr<void> paint_cache_;
 };
 
 // A new reference of a kind ("Image", "Font", "Color", "Border", "Box"), or

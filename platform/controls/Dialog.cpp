@@ -90,28 +90,8 @@ bool CDialog::CreateWindowAndControls() {
     RECT place = MapDialogRect(item.x, item.y, item.width, item.height);
     place.top += kTitleHeight;
     place.bottom += kTitleHeight;
-    const DWORD style = item.style | WS_CHILD | WS_VISIBLE;
-    std::unique_ptr<CWnd> control;
-    bool made = false;
-    if (item.kind == DialogControl::kButton) {
-      auto button = std::make_unique<CButton>();
-      made = button->Create(item.text, style, place, m_hWnd, item.id);
-      control = std::move(button);
-    } else if (item.kind == DialogControl::kStatic) {
-      auto text = std::make_unique<CStatic>();
-      made = text->Create(item.text, style, place, m_hWnd, item.id);
-      control = std::move(text);
-    } else if (item.kind == DialogControl::kEdit) {
-      auto edit = std::make_unique<CEdit>();
-      made = edit->Create(style, place, m_hWnd, item.id);
-      if (made && !item.text.empty()) edit->SetWindowText(item.text);
-      control = std::move(edit);
-    } else {
-      auto bar = std::make_unique<CProgressCtrl>();
-      made = bar->Create(style, place, m_hWnd, item.id);
-      control = std::move(bar);
-    }
-    if (!made) return false;
+    std::unique_ptr<CWnd> control = CreateControl(item, item.style | WS_CHILD | WS_VISIBLE, place);
+    if (!control) return false;
     control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
     controls_.push_back(std::move(control));
   }
@@ -173,6 +153,31 @@ void CDialog::EndDialog(INT_PTR result) {
   } else {
     PostMessage(WM_NULL);  // lets the modal loop look at its condition
   }
+}
+
+std::unique_ptr<CWnd> CDialog::CreateControl(const DialogItem& item, DWORD style, const RECT& place) {
+  bool made = false;
+  std::unique_ptr<CWnd> control;
+  if (item.kind == DialogControl::kButton) {
+    auto button = std::make_unique<CButton>();
+    made = button->Create(item.text, style, place, m_hWnd, item.id);
+    control = std::move(button);
+  } else if (item.kind == DialogControl::kStatic) {
+    auto text = std::make_unique<CStatic>();
+    made = text->Create(item.text, style, place, m_hWnd, item.id);
+    control = std::move(text);
+  } else if (item.kind == DialogControl::kEdit) {
+    auto edit = std::make_unique<CEdit>();
+    made = edit->Create(style, place, m_hWnd, item.id);
+    if (made && !item.text.empty()) edit->SetWindowText(item.text);
+    control = std::move(edit);
+  } else {
+    auto bar = std::make_unique<CProgressCtrl>();
+    made = bar->Create(style, place, m_hWnd, item.id);
+    control = std::move(bar);
+  }
+  if (!made) return nullptr;
+  return control;
 }
 
 HWND CDialog::GetDlgItem(UINT id) const {

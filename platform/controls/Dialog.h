@@ -43,6 +43,11 @@ class CDialog : public CWnd {
   // Commands 1 and 2 by default end the dialog with their number.
   virtual void OnOK();
   virtual void OnCancel();
+  // Makes the control of one template item at `place` (pixels) with `style`
+  // (WS_CHILD and WS_VISIBLE added). A dialog that wants a class of its own
+  // for an item (a link, a drawn button) overrides it and hands the other
+  // items back here. Null when the control could not be made.
+  virtual std::unique_ptr<CWnd> CreateControl(const DialogItem& item, DWORD style, const RECT& place);
   // The client background under the controls (below the title bar).
   virtual void PaintBackground(HDC dc, const RECT& client);
 
