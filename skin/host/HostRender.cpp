@@ -1,11 +1,14 @@
 #include "skin/host/HostRender.h"
 
 #include "skin/elements/WindowElement.h"
+#include "skin/paint/Surface.h"
 
 namespace VELL {
 
-// FIXME: the drawing surface of the painter is not there yet; until it is,
-// the host window shows a bitmap left blank.
-void RenderWindowElement(WindowElement&, platform::HDC, int, int) {}
+void RenderWindowElement(WindowElement& window, platform::HDC dc, int, int) {
+  // The surface borrows the context: the bitmap stays the host window's.
+  Surface surface(dc);
+  window.Draw(surface);
+}
 
 }  // namespace VELL

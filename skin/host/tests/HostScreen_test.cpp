@@ -190,8 +190,7 @@ bool WriteKeyedPicture(const std::string& path, int width, int height, const std
   return p.SaveToFile(path, kImagePng);
 }
 
-// FIXME: enable once the window shapes (WindowElement::BuildShape/UpdateShape) are on main.
-TEST_F(HostScreenTest, DISABLED_MagentaPartsOfTheBackgroundAreCutFromTheWindowFromTheStart) {
+TEST_F(HostScreenTest, MagentaPartsOfTheBackgroundAreCutFromTheWindowFromTheStart) {
   testsupport::TempDir dir;
   const std::string ring = (dir / "ring.png").string(), corners = (dir / "corners.png").string();
   ASSERT_TRUE(WriteKeyedPicture(ring, 60, 60, [](int x, int y) { return x < 6 || y < 6 || x >= 54 || y >= 54; }));

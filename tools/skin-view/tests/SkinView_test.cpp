@@ -98,8 +98,7 @@ TEST(SkinView, PrintsTheCloseCommandOfAClickAndNothingForAPressReleasedOutside) 
   EXPECT_NE(outside.out.find("event mousedown Close"), std::string::npos) << outside.out;
 }
 
-// FIXME: enable once the window shapes (WindowElement::BuildShape) are on main.
-TEST(SkinView, DISABLED_APictureOfAShapedWindowIsTransparentOutsideItsShape) {
+TEST(SkinView, APictureOfAShapedWindowIsTransparentOutsideItsShape) {
   testsupport::TempDir dir;
   const std::string ring = (dir / "ring.png").string();
   Picture p(kImagePng);
