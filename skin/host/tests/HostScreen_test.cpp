@@ -14,6 +14,7 @@
 
 #include "codec/Picture.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Painting.h"
 #include "platform/window/WindowState.h"
@@ -311,7 +312,14 @@ TEST_F(DialogScreenTest, ScreenshotsOfAHostWindowAndADialog) {
   EXPECT_TRUE(testsupport::SaveScreen((folder / "skin-host-window.png").c_str(), r.left - 10, r.top - 10,
                                       Width(r) + 20, Height(r) + 20));
   w.DestroyWindow();
+  platform::CEdit edit;
+  platform::CButton button;
   WatchedDialog dialog(owner.m_hWnd, [&](WatchedDialog& d) {
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT{}, d.m_hWnd, 1001));
+    edit.SetWindowText("上传到相册");
+    ASSERT_TRUE(button.Create("确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT{}, d.m_hWnd, 1));
+    EXPECT_TRUE(d.BindObject(edit.m_hWnd, "EditA"));
+    EXPECT_TRUE(d.BindObject(button.m_hWnd, "EditB"));
     platform::UpdateWindow(d.m_hWnd);
     gdk_display_sync(gdk_display_get_default());
     PumpUntil([] { return false; }, 200);
