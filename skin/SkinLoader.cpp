@@ -11,6 +11,8 @@ namespace {
 
 // An object of the engine itself: its address names the module that holds the engine.
 const char kEngineModuleAnchor = 0;
+// The module whose resources "res://" names.
+const void* g_resource_module = &kEngineModuleAnchor;
 
 std::unique_ptr<::Picture> Decoded(Document* document, ::Picture&& picture, bool ok) {
   if (ok) return std::make_unique<::Picture>(std::move(picture));
@@ -35,18 +37,26 @@ std::unique_ptr<::Picture> LoadFromResource(Document* document, const std::strin
   std::string type;
   ::Picture picture;
   // Resources are always PNG pictures.
-  const bool ok = ParseResourceLocation(location, &id, &type) && picture.LoadFromResource(id, type, kImagePng);
+  bool ok = false;
+  if (ParseResourceLocation(location, &id, &type)) {
+    const std::span<const uint8_t> bytes = platform::FindModuleResource(g_resource_module, id, type);
+    ok = picture.LoadFromResource(bytes.data(), bytes.size(), kImagePng);
+  }
   if (!ok && picture.LastError().empty()) picture.SetError("Unable to load resource!");
   return Decoded(document, std::move(picture), ok);
 }
 
 }  // namespace
 
+void SetResourceModule(const void* address_in_module) {
+  g_resource_module = address_in_module != nullptr ? address_in_module : &kEngineModuleAnchor;
+}
+
 std::span<const uint8_t> FindEngineResource(std::string_view location) {
   unsigned id = 0;
   std::string type;
   if (!ParseResourceLocation(location, &id, &type)) return {};
-  return platform::FindModuleResource(&kEngineModuleAnchor, id, type);
+  return platform::FindModuleResource(g_resource_module, id, type);
 }
 
 bool ReadPackageFile(const std::string& location, std::string* bytes, std::string* error) {

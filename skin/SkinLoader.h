@@ -19,8 +19,14 @@ inline constexpr char kPackageMissing[] = "Package file does not exist!";
 inline constexpr char kPackageEntryMissing[] = "No special file in package!";
 inline constexpr char kPackageReadFailed[] = "Read special packet file error!";
 
+// Makes "res://" locations name the resources of the module holding
+// `address_in_module` instead of the engine's own (null: the engine's again).
+// For tools that show the skins of another module (skin-view --module).
+void SetResourceModule(const void* address_in_module);
+
 // The bytes of "res://ID|TYPE" among the resources of the module that holds
-// the engine; empty when there is no such resource.
+// the engine (or the one SetResourceModule named); empty when there is no
+// such resource.
 std::span<const uint8_t> FindEngineResource(std::string_view location);
 
 // The bytes of the file a package location ("…\skin.jqp\folder\file") names.
