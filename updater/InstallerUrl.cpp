@@ -44,4 +44,15 @@ bool SplitInstallerUrl(const std::string& url, InstallerUrl* parts) {
   return true;
 }
 
+std::string MovedInstallerUrl(const InstallerUrl& from, const std::string& location) {
+  const std::string lower = Lower(location.substr(0, 8));
+  if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0) return location;
+  std::string origin = std::string(from.secure ? "https://" : "http://") + from.host;
+  if (from.port != (from.secure ? 443 : 80)) origin += ":" + std::to_string(from.port);
+  if (!location.empty() && location[0] == '/') return origin + location;
+  std::string folder = from.path.substr(0, from.path.find('?'));
+  folder.resize(folder.rfind('/') + 1);  // the path always starts with "/"
+  return origin + folder + location;
+}
+
 }  // namespace updater

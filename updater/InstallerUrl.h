@@ -18,4 +18,9 @@ struct InstallerUrl {
 // an empty host, a bad port, a host over 127 or a path over 1023 characters.
 bool SplitInstallerUrl(const std::string& url, InstallerUrl* parts);
 
+// The address a "Location" answer sends the download to, from the address it
+// came from: a whole address stays as it is, "/path" keeps the scheme, host and
+// port, anything else replaces the text after the path's last "/".
+std::string MovedInstallerUrl(const InstallerUrl& from, const std::string& location);
+
 }  // namespace updater

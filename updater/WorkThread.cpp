@@ -72,6 +72,24 @@ bool EqualsIgnoringCase(const std::string& text, const char* word) {
   return i == text.size();
 }
 
+// The address a redirection answer points to; false for any other answer.
+bool MovedTo(net::HINTERNET request, const InstallerUrl& from, std::string* moved) {
+  uint32_t status = 0;
+  uint32_t size = sizeof status;
+  if (!net::HttpQueryInfo(request, net::HTTP_QUERY_STATUS_CODE | net::HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                          nullptr)) {
+    return false;
+  }
+  if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return false;
+  char location[2048] = "Location";
+  size = sizeof location;
+  if (!net::HttpQueryInfo(request, net::HTTP_QUERY_CUSTOM, location, &size, nullptr) || location[0] == '\0') {
+    return false;
+  }
+  *moved = MovedInstallerUrl(from, location);
+  return true;
+}
+
 bool FileMd5Hex(const std::string& path, std::string* hex) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
@@ -203,21 +221,34 @@ bool CWorkThread::Download(const std::string& url, std::FILE* target) {
   SetRootHandle(root);
   // The window may have closed before the handle was known to it.
   if (abort_.IsSignaled()) net::InternetCancel(root);
-  uint32_t flags = net::INTERNET_FLAG_RELOAD | net::INTERNET_FLAG_NO_CACHE_WRITE;
-  if (parts.secure) flags |= net::INTERNET_FLAG_SECURE;
-  net::HINTERNET connection =
-      net::InternetConnect(root, parts.host.c_str(), parts.port, nullptr, nullptr, net::INTERNET_SERVICE_HTTP, 0);
-  net::HINTERNET request =
-      connection ? net::HttpOpenRequest(connection, "GET", parts.path.c_str(), nullptr, nullptr, nullptr, flags)
-                 : nullptr;
   bool ok = false;
-  if (request == nullptr || !net::HttpSendRequest(request, nullptr, 0, nullptr, 0)) {
-    Log(FormatText("InternetOpenUrl error(%ld url=%s).", static_cast<long>(net::GetLastError()), url.c_str()));
-  } else {
-    ok = ReadBody(request, target);
+  std::string address = url;
+  for (int hop = 0;; ++hop) {
+    uint32_t flags = net::INTERNET_FLAG_RELOAD | net::INTERNET_FLAG_NO_CACHE_WRITE;
+    if (parts.secure) flags |= net::INTERNET_FLAG_SECURE;
+    net::HINTERNET connection =
+        net::InternetConnect(root, parts.host.c_str(), parts.port, nullptr, nullptr, net::INTERNET_SERVICE_HTTP, 0);
+    net::HINTERNET request =
+        connection ? net::HttpOpenRequest(connection, "GET", parts.path.c_str(), nullptr, nullptr, nullptr, flags)
+                   : nullptr;
+    std::string moved;
+    bool follow = false;
+    if (request == nullptr || !net::HttpSendRequest(request, nullptr, 0, nullptr, 0)) {
+      Log(FormatText("InternetOpenUrl error(%ld url=%s).", static_cast<long>(net::GetLastError()),
+                     address.c_str()));
+    } else if (hop < kMaxRedirects && MovedTo(request, parts, &moved) && SplitInstallerUrl(moved, &parts)) {
+      // The system's internet client follows a moved installer (a download
+      // address may lead to a mirror) before the status is read; ours is
+      // handed each hop. Any other answer is read as it is.
+      follow = true;
+      address = moved;
+    } else {
+      ok = ReadBody(request, target);
+    }
+    if (request) net::InternetCloseHandle(request);
+    if (connection) net::InternetCloseHandle(connection);
+    if (!follow) break;
   }
-  if (request) net::InternetCloseHandle(request);
-  if (connection) net::InternetCloseHandle(connection);
   SetRootHandle(nullptr);
   net::InternetCloseHandle(root);
   return ok;

@@ -36,6 +36,8 @@ class CWorkThread : public platform::CWinThread {
  public:
   static constexpr int kInstallerWaitMs = 120000;
   static constexpr uint32_t kBlockSize = 4096;
+  // Redirections followed before the answer is taken as it is.
+  static constexpr int kMaxRedirects = 10;
 
   // window: receives the notifications; status and log must outlive the thread.
   CWorkThread(HWND window, IStatusText* status, CUpdaterLog* log);

@@ -29,5 +29,6 @@ inline constexpr const char* kTestFault = "/_test/fault";
 inline constexpr const char* kTestClear = "/_test/clear";
 inline constexpr const char* kTestStats = "/_test/stats";
 inline constexpr const char* kTestWords = "/_test/words";
+inline constexpr const char* kTestRedirect = "/_test/redirect";
 
 }  // namespace albumservice::paths

@@ -30,6 +30,8 @@ bool ApplyItem(Fault& fault, std::string_view key, std::string_view value, std::
     fault.lose = number != 0;
   } else if (key == "close_after") {
     fault.close_after = number;
+  } else if (key == "drip_ms" && number <= 60000) {
+    fault.drip_ms = static_cast<int>(number);
   } else if (key == "times" && number <= 1000000) {
     fault.times = static_cast<int>(number);
   } else {

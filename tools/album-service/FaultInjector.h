@@ -20,6 +20,8 @@ struct Fault {
   bool lose = false;           // answer 200 "+OK:0" without doing anything (a lost registration)
   long long close_after = -1;  // POST: close after this many request body bytes;
                                // GET: send only this many answer body bytes, then close
+  int drip_ms = 0;             // GET: send the answer body in small pieces, pausing this long before each
+                               // piece after the first (a slow download a client can break off)
   int times = 0;               // requests left (0: unlimited)
 };
 

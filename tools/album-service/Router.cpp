@@ -1,5 +1,6 @@
 #include "tools/album-service/Router.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -29,18 +30,31 @@ std::string RegexFor(const std::string& path) {
   return out;
 }
 
+// Bytes of one piece of a dripped answer.
+constexpr size_t kDripBytes = 1024;
+
 // Replaces the answer body by a provider that sends only `limit` bytes of it
-// and then fails, so that the library closes the connection mid-body.
-void TruncateAnswer(httplib::Response& response, long long limit) {
+// (all of it when limit is negative) and then fails, so that the library
+// closes the connection mid-body; with pause_ms the body goes out in pieces of
+// kDripBytes with that pause before each piece after the first.
+void ReshapeAnswer(httplib::Response& response, long long limit, int pause_ms) {
   auto body = std::make_shared<std::string>(std::move(response.body));
   std::string type = response.get_header_value("Content-Type");
   response.body.clear();
-  size_t keep = static_cast<size_t>(std::min<long long>(limit, static_cast<long long>(body->size())));
-  response.set_content_provider(body->size(), type,
-                                [body, keep](size_t offset, size_t, httplib::DataSink& sink) {
-                                  if (offset < keep) sink.write(body->data() + offset, keep - offset);
-                                  return false;
-                                });
+  size_t keep = limit < 0 ? body->size()
+                          : static_cast<size_t>(std::min<long long>(limit, static_cast<long long>(body->size())));
+  response.set_content_provider(
+      body->size(), type, [body, keep, pause_ms](size_t offset, size_t, httplib::DataSink& sink) {
+        if (offset >= keep) return false;
+        size_t piece = keep - offset;
+        if (pause_ms > 0) {
+          if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+          piece = std::min(piece, kDripBytes);
+        }
+        // A failed write (the client has gone) ends the answer at once.
+        if (!sink.write(body->data() + offset, piece)) return false;
+        return offset + piece < keep || keep == body->size();
+      });
 }
 
 }  // namespace
@@ -164,7 +178,8 @@ void Router::ServeGet(const std::string& fault_key, const EndpointHandler& handl
   std::optional<Fault> fault = context_.faults.Take(fault_key);
   if (fault && ApplyFault(*fault, response)) return;
   handler(request, std::string(), response);
-  if (fault && fault->close_after >= 0) TruncateAnswer(response, fault->close_after);
+  if (fault && (fault->close_after >= 0 || fault->drip_ms > 0))
+    ReshapeAnswer(response, fault->close_after, fault->drip_ms);
 }
 
 void Router::ServePost(const std::string& fault_key, const EndpointHandler& handler,

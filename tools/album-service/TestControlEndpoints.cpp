@@ -1,5 +1,7 @@
 #include "tools/album-service/TestControlEndpoints.h"
 
+#include <algorithm>
+
 #include "tools/album-service/Endpoints.h"
 #include "tools/album-service/QueryString.h"
 #include "tools/album-service/XmlAnswer.h"
@@ -39,6 +41,23 @@ void TestControlEndpoints::Register(Router& router) {
              [this](const httplib::Request& request, const std::string&, httplib::Response& response) {
                context_.words.Add(QueryString::FromTarget(request.target).Value("add"));
                response.set_content("+OK", kTextType);
+             });
+  router.Get(paths::kTestRedirect,
+             [](const httplib::Request& request, const std::string&, httplib::Response& response) {
+               QueryString query = QueryString::FromTarget(request.target);
+               std::string to = query.Value("to");
+               long long status = query.Number("status").value_or(302);
+               // Only a path of this service, and nothing that could end the Location header.
+               bool plain = to.size() > 1 && to[0] == '/' && to[1] != '/' && to[1] != '\\' &&
+                            std::none_of(to.begin(), to.end(), [](char c) {
+                              return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+                            });
+               if (!plain || status < 300 || status > 399) {
+                 response.status = 400;
+                 response.set_content("-ERROR:redirect needs to=/PATH and a 3xx status", kTextType);
+                 return;
+               }
+               response.set_redirect(to, static_cast<int>(status));
              });
   router.Get(paths::kTestStats,
              [this](const httplib::Request&, const std::string&, httplib::Response& response) {

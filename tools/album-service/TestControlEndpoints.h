@@ -1,5 +1,6 @@
 // Control endpoints for tests under "/_test/": switch faults on and off, add
-// refused words, and read the counters.
+// refused words, read the counters, and send a client elsewhere on this
+// service (a moved download).
 #pragma once
 
 #include "tools/album-service/Router.h"

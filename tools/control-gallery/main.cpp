@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/controls/PrintWindow.h"
 #include "platform/display/Display.h"
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/DeviceContext.h"
@@ -24,7 +23,7 @@ int WritePng(gallery::CControlGallery& window, const char* path) {
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
   HBITMAP old = SelectObject(dc, bitmap);
-  PrintWindowTree(window.m_hWnd, dc);
+  window.Print(dc);
   FlushBitmap(bitmap);
   int stride = 0;
   unsigned char* bits = GetBitmapBits(bitmap, &stride);
@@ -65,5 +64,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::ShowWindow(window.m_hWnd, SW_SHOW);
+  // The tip is a top-level window of its own, made before there was a
+  // screen: it is shown over the gallery as the picture shows it.
+  if (!window.ToolTip().ShownText().empty()) {
+    platform::ShowWindow(window.ToolTip().m_hWnd, SW_HIDE);
+    platform::ShowWindow(window.ToolTip().m_hWnd, SW_SHOWNA);
+  }
   return platform::RunMessageLoop();
 }

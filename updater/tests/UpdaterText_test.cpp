@@ -60,6 +60,27 @@ TEST(UpdaterUrlTest, SplitsHttpAndHttpsWithLimits) {
   EXPECT_FALSE(SplitInstallerUrl("http://h/" + std::string(1023, 'p'), &parts));
 }
 
+TEST(UpdaterUrlTest, AMovedInstallerIsLookedForWhereTheAnswerPoints) {
+  struct Case {
+    const char* from;
+    const char* location;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"http://h:8080/dl/a.sh?v=1", "/mirror/a.sh", "http://h:8080/mirror/a.sh"},
+      {"http://h/dl/a.sh", "b.sh", "http://h/dl/b.sh"},
+      {"http://h/dl/x/?a=/b", "c.sh", "http://h/dl/x/c.sh"},  // the query's "/" is not a folder
+      {"https://h/a.sh", "/b.sh", "https://h/b.sh"},
+      {"https://h:444/a.sh", "/b.sh", "https://h:444/b.sh"},
+      {"http://h/a.sh", "HTTPS://other.test/b.sh", "HTTPS://other.test/b.sh"},
+  };
+  for (const Case& c : cases) {
+    InstallerUrl from;
+    ASSERT_TRUE(SplitInstallerUrl(c.from, &from)) << c.from;
+    EXPECT_EQ(MovedInstallerUrl(from, c.location), c.expected) << c.from << " " << c.location;
+  }
+}
+
 TEST(Utf16Test, ConvertsToLittleEndianUnitsAndReplacesBrokenBytes) {
   EXPECT_EQ(common::Utf8ToUtf16Le("A中"), std::string("A\0\x2d\x4e", 4));
   EXPECT_EQ(common::Utf8ToUtf16Le("\xF0\x9F\x98\x80"), std::string("\x3d\xd8\x00\xde", 4));

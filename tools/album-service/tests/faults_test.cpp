@@ -69,8 +69,43 @@ TEST_F(FaultTest, CloseAfterSendsOnlyPartOfADownload) {
   EXPECT_EQ(Get(Url("/download/setup.exe")).body.size(), 50000u);
 }
 
+TEST_F(FaultTest, DripSendsADownloadInPausedPieces) {
+  std::filesystem::create_directories(service_->data_dir() / "installers");
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<char>('a' + i % 26));
+  std::ofstream(service_->data_dir() / "installers" / "setup.exe", std::ios::binary) << bytes;
+
+  // 5 pieces of at most 1 KB: four pauses.
+  SetFault("path=/download/&drip_ms=100&times=1");
+  auto start = std::chrono::steady_clock::now();
+  HttpAnswer slow = Get(Url("/download/setup.exe"));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+  EXPECT_EQ(slow.error, CURLE_OK);
+  EXPECT_EQ(slow.body, bytes);
+
+  // With close_after the dripped answer still breaks off where it was told.
+  SetFault("path=/download/&drip_ms=10&close_after=2500&times=1");
+  HttpAnswer partial = Get(Url("/download/setup.exe"));
+  EXPECT_EQ(partial.error, CURLE_PARTIAL_FILE);
+  EXPECT_EQ(partial.body, bytes.substr(0, 2500));
+}
+
+TEST_F(FaultTest, RedirectSendsTheClientToAPathOfTheService) {
+  HttpAnswer moved = Get(Url("/_test/redirect?to=/download/setup.exe"));
+  EXPECT_EQ(moved.status, 302);
+  EXPECT_EQ(moved.location, "/download/setup.exe");
+  EXPECT_EQ(Get(Url("/_test/redirect?to=/download/a.exe&status=301")).status, 301);
+  for (const char* query : {"to=http://elsewhere.test/a", "to=//elsewhere.test/a", "to=/a%0d%0aX:%20y",
+                            "to=/a&status=200", "status=302"}) {
+    HttpAnswer refused = Get(Url(std::string("/_test/redirect?") + query));
+    EXPECT_EQ(refused.status, 400) << query;
+    EXPECT_TRUE(refused.location.empty()) << query;
+  }
+}
+
 TEST_F(FaultTest, BadFaultSettingsAreRefused) {
-  for (const char* query : {"status=500", "path=/x&status=abc", "path=/x&color=red", "path=/x&status=42"}) {
+  for (const char* query : {"status=500", "path=/x&status=abc", "path=/x&color=red", "path=/x&status=42",
+                            "path=/x&drip_ms=60001"}) {
     HttpAnswer answer = Get(Url(std::string("/_test/fault?") + query));
     EXPECT_EQ(answer.status, 400) << query;
     EXPECT_EQ(answer.body.rfind("-ERROR:", 0), 0u) << query;

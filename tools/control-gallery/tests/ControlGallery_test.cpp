@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "platform/controls/PrintWindow.h"
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/DeviceContext.h"
 #include "platform/draw/DrawObjects.h"
@@ -21,7 +20,7 @@ TEST(ControlGalleryTest, EveryStateLooksAsCommitted) {
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, CControlGallery::kWidth, CControlGallery::kHeight);
   HBITMAP old = SelectObject(dc, bitmap);
-  PrintWindowTree(window.m_hWnd, dc);
+  window.Print(dc);
   FlushBitmap(bitmap);
   int stride = 0;
   const std::uint8_t* bits = GetBitmapBits(bitmap, &stride);
@@ -30,6 +29,7 @@ TEST(ControlGalleryTest, EveryStateLooksAsCommitted) {
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);
+  EXPECT_EQ(window.ToolTip().ShownText(), "上传前先选择相册");
 }
 
 }  // namespace
