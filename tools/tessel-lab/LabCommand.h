@@ -45,5 +45,5 @@ std::vector<LabCommand> Commands();
 }  // namespace tessellab
 
 #define TESSEL_LAB_COMMAND(variable, name, arguments, summary, run) \
-  [[maybe_unused]] static const bool variable =                    \
+  [[maybe_unused]] static const bool variable =                     \
       ::tessellab::RegisterCommand(::tessellab::LabCommand{name, arguments, summary, run})

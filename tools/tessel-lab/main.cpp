@@ -20,7 +20,8 @@ namespace {
 constexpr char kDefaultService[] = "http://127.0.0.1:18741";
 
 void PrintUsage(FILE* out) {
-  std::fputs("usage: tessel-lab [--service URL | --start-service] [--png OUT] COMMAND [ARGS...]\ncommands:\n", out);
+  std::fputs("usage: tessel-lab [--service URL | --start-service] [--png OUT] COMMAND [ARGS...]\ncommands:\n",
+             out);
   for (const tessellab::LabCommand& command : tessellab::Commands())
     std::fprintf(out, "  %-10s %-16s %s\n", command.name, command.arguments, command.summary);
 }
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
     }
   }
   if (command == nullptr || (start_service && named_service)) {
-    if (command != nullptr) std::fputs("tessel-lab: --service and --start-service exclude each other\n", stderr);
+    if (command != nullptr)
+      std::fputs("tessel-lab: --service and --start-service exclude each other\n", stderr);
     PrintUsage(stderr);
     return 2;
   }

@@ -1,9 +1,10 @@
 // Tessel's splitter on the private X server: a 3-pixel bar, all of it in the
 // button-face colour, between the panes, where its owners may recolour it.
+#include "control/windows/ZQSplitterWnd.h"
+
 #include <gtest/gtest.h>
 
 #include "control/widgets/tests/WidgetScreen.h"
-#include "control/windows/ZQSplitterWnd.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ VELL::VellSplitterWnd::PaneFactory Solid() {
 }
 
 constexpr std::uint32_t Rgb(platform::COLORREF c) {
-  return 0xFF000000u | (platform::GetRValue(c) << 16) | (platform::GetGValue(c) << 8) | platform::GetBValue(c);
+  return 0xFF000000u | (platform::GetRValue(c) << 16) | (platform::GetGValue(c) << 8) |
+         platform::GetBValue(c);
 }
 
 class ZQSplitterTest : public ScreenTest {};

@@ -36,6 +36,7 @@ struct Placeholder {
 };
 
 // What the dialogs bind to their placeholders, with their captions.
+// clang-format off
 constexpr Placeholder kPlaceholders[] = {
     {"EditUserID", Kind::kEdit, "demo", 0},
     {"EditPassword", Kind::kPassword, "demo", 0},
@@ -60,6 +61,7 @@ constexpr Placeholder kPlaceholders[] = {
     {"UploadErrorInfo", Kind::kList, "", 0},
     {"BtnOk", Kind::kButton, "确定", 0},
 };
+// clang-format on
 
 constexpr unsigned kButtonFace = 149;
 constexpr unsigned kRadioStrip = 212;
@@ -68,7 +70,8 @@ constexpr UINT kFirstControlId = 1000;
 // The dialog: the skin, then a stand-in on every placeholder it has.
 class SkinPreview : public VELL::VellHostDialog {
  public:
-  explicit SkinPreview(int resource) : VellHostDialog(nullptr, "res://" + std::to_string(resource) + "|XML") {}
+  explicit SkinPreview(int resource)
+      : VellHostDialog(nullptr, "res://" + std::to_string(resource) + "|XML") {}
   ~SkinPreview() override { DestroyWindow(); }
 
  protected:

@@ -40,7 +40,8 @@ TEST(TesselLab, TheDialogSkinsLookAsInTheirScreenshots) {
   for (const char* skin : {"152", "161", "165", "166", "219"}) {
     SCOPED_TRACE(skin);
     const std::string out = dir.path().string() + "/skin-" + skin + ".png";
-    const testsupport::CommandOutput run = testsupport::RunCommand(Lab(std::string("skin ") + skin + " --png " + out));
+    const testsupport::CommandOutput run =
+        testsupport::RunCommand(Lab(std::string("skin ") + skin + " --png " + out));
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(MatchesScreenshot(out, std::string("dialog-skin-") + skin + ".png"));
   }
@@ -59,9 +60,10 @@ TEST(TesselLab, RefusesWhatItDoesNotKnow) {
     const char* arguments;
     const char* says;
   };
-  for (const Case& c : {Case{"skin 153 --png /dev/null", "152, 161, 165, 166, 219"}, Case{"skin --png /dev/null", "152, 161"},
-                        Case{"paint", "unknown command"}, Case{"", "commands:"},
-                        Case{"--service http://127.0.0.1:1 --start-service skin 152", "exclude each other"}}) {
+  for (const Case& c :
+       {Case{"skin 153 --png /dev/null", "152, 161, 165, 166, 219"}, Case{"skin --png /dev/null", "152, 161"},
+        Case{"paint", "unknown command"}, Case{"", "commands:"},
+        Case{"--service http://127.0.0.1:1 --start-service skin 152", "exclude each other"}}) {
     SCOPED_TRACE(c.arguments);
     const testsupport::CommandOutput run = testsupport::RunCommand(Lab(c.arguments));
     EXPECT_EQ(run.status, 2);
