@@ -9,6 +9,7 @@
 #include <cairo.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -394,6 +395,28 @@ void UploadIcon(cairo_t* cr, int w, int h) {
   cairo_stroke(cr);
 }
 
+// The program's icon, large and small: a rounded accent tile with a white
+// arrow rising over a tray, the same sign as the start button's.
+void ProgramIcon(cairo_t* cr, int w, int h) {
+  const double u = w / 16.0;
+  FillRoundedGradient(cr, 0.5 * u, 0.5 * u, w - u, h - u, 3.0 * u, kAccent, kAccentDark);
+  const double cx = w / 2.0;
+  const double stroke = std::max(1.5, 1.6 * u);
+  Line(cr, cx, 10.0 * u, cx, 3.5 * u, stroke, kWhite);
+  Line(cr, cx - 3.0 * u, 6.5 * u, cx, 3.5 * u, stroke, kWhite);
+  Line(cr, cx + 3.0 * u, 6.5 * u, cx, 3.5 * u, stroke, kWhite);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 4.0 * u, 9.5 * u);
+  cairo_line_to(cr, 4.0 * u, 12.5 * u);
+  cairo_line_to(cr, w - 4.0 * u, 12.5 * u);
+  cairo_line_to(cr, w - 4.0 * u, 9.5 * u);
+  SetColour(cr, kWhite);
+  cairo_set_line_width(cr, stroke);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+}
+
 // --- Picture cell overlays ------------------------------------------------------
 
 // The bar that rises over a thumbnail's bottom under the mouse: translucent dark.
@@ -628,6 +651,7 @@ void DragQueueItems(cairo_t* cr, int w, int h) { DragStack(cr, w, h, kDanger, Ba
 
 const std::vector<PictureSpec>& Catalogue() {
   static const std::vector<PictureSpec> pictures = {
+      {1, "1-program-icon.png", 32, 32, false, "program icon, large", ProgramIcon, Backdrop::kDesktop},
       {132, "132-hover-bar.png", 85, 20, false, "bar over a hovered thumbnail", HoverBar, Backdrop::kPhoto},
       {133, "133-rotate-right.png", 18, 18, false, "rotate right, on the hover bar", RotateRight, Backdrop::kPhoto},
       {134, "134-rotate-left.png", 18, 18, false, "rotate left, on the hover bar", RotateLeft, Backdrop::kPhoto},
@@ -666,6 +690,7 @@ const std::vector<PictureSpec>& Catalogue() {
       {210, "210-title-new-album.png", 86, 17, false, "title: 新建相册", NewAlbumTitle, Backdrop::kDialog},
       {211, "211-queued-mark.png", 14, 22, false, "mark of a queued picture", QueuedMark, Backdrop::kPhoto},
       {212, "212-radio.png", 72, 12, false, "radio button, 6 frames", RadioStrip, Backdrop::kDialog},
+      {215, "215-program-icon-small.png", 16, 16, false, "program icon, small", ProgramIcon, Backdrop::kDesktop},
       {216, "216-drag-folder-items.png", 32, 32, false, "drag icon: several pictures to the queue",
        DragFolderItems, Backdrop::kPhoto},
       {217, "217-drag-queue-items.png", 32, 32, false, "drag icon: several pictures out of the queue",

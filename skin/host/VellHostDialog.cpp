@@ -52,7 +52,7 @@ int VellHostDialog::RunModal() {
   const bool disabled_owner = owner != nullptr && platform::IsWindowEnabled(owner);
   if (disabled_owner) platform::EnableWindow(owner, false);
   running_ = true;
-  if (!Create(Location(), WS_EX_TOOLWINDOW, WS_POPUP, parent_)) {
+  if (!Create(Location(), WS_EX_TOOLWINDOW, CreationStyle(), parent_)) {
     running_ = false;
     if (disabled_owner) platform::EnableWindow(owner, true);
     return kNoResult;
@@ -62,7 +62,7 @@ int VellHostDialog::RunModal() {
     HWND self = m_hWnd;
     bool shown = false;
     platform::MessageLoopHooks hooks;
-    hooks.preTranslate = [self](platform::MSG& msg) { return platform::HandleDialogKeys(self, msg); };
+    hooks.preTranslate = [this](platform::MSG& msg) { return PreTranslateMessage(msg); };
     hooks.onIdle = [self, &shown](long) {
       if (!shown && platform::IsWindow(self)) platform::ShowWindow(self, SW_SHOW);
       shown = true;
@@ -104,6 +104,10 @@ void VellHostDialog::EndModal(int code) {
   ended_ = true;
   // Wakes the modal loop so that it looks at its condition.
   PostMessage(WM_NULL);
+}
+
+bool VellHostDialog::PreTranslateMessage(platform::MSG& msg) {
+  return IsWindow() && platform::HandleDialogKeys(m_hWnd, msg);
 }
 
 void VellHostDialog::OnConfirm() { EndModal(1); }

@@ -28,7 +28,14 @@ class VellHostDialog : public HostWindow {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // Sees every message of the modal loop before it is dispatched; true
+  // consumes it. By default the dialog keyboard's keys (Tab, Enter, Esc).
+  virtual bool PreTranslateMessage(platform::MSG& msg);
+
  protected:
+  // The window style the dialog is created with (clip styles are added).
+  virtual DWORD CreationStyle() const { return WS_POPUP; }
+
   // Command 1 and command 2; by default they end the dialog with 1 and 2.
   virtual void OnConfirm();
   virtual void OnDismiss();
