@@ -77,7 +77,7 @@ void CUserLoginWnd::CreateControls() {
   BindObject(login_->m_hWnd, "ButtonLogin");
   BindObject(cancel_->m_hWnd, "ButtonCancel");
   focus_ring_ = {name_.m_hWnd, password_.m_hWnd, auto_login_.m_hWnd, login_->m_hWnd, cancel_->m_hWnd};
-  if (ClientView() != nullptr) name_.SetWindowText(ClientView()->Session().LoginName());
+  if (Link() != nullptr) name_.SetWindowText(Link()->Session().LoginName());
 }
 
 void CUserLoginWnd::ReadStoredCredentials() {
@@ -122,8 +122,8 @@ void CUserLoginWnd::Login() {
     platform::SetFocus(password_.m_hWnd);
     return;
   }
-  if (ClientView() == nullptr) return;
-  CSessionState& session = ClientView()->Session();
+  if (Link() == nullptr) return;
+  CSessionState& session = Link()->Session();
   session.SetPassword(password);
   session.SetAlbumEnabled(0);
   const std::string url = album_protocol::LoginUrl(session, name, password);
@@ -162,13 +162,13 @@ void CUserLoginWnd::OnAnswer(LPARAM task) {
     SetStatus(album_protocol::LoginFailureText(answer.outcome), kErrorColour);
     return;
   }
-  IClientViewLink* view = ClientView();
+  IClientViewLink* view = Link();
   if (view == nullptr) return;
   album_protocol::ApplyLoginAnswer(answer, name, &view->Session());
   // Another user's (or the same user's new) session starts with an empty queue.
   view->ClearUploadQueue();
   view->RedrawPanels();
-  view->UpdateToolBar();
+  view->UpdateToolBars();
   IUFunction::SaveUserInfo(name, password, auto_login);
   if (HWND panel = view->QuotaPanel()) {
     platform::SendMessage(panel, kQuotaRequest, 0, 0);
@@ -195,12 +195,6 @@ bool CUserLoginWnd::OnCommand(UINT id, UINT code, HWND control) {
       }
       return true;
     case kPasswordId:
-      // The password field reached with Tab shows all its text selected, so
-      // that typing replaces it.
-      if (code == platform::EN_SETFOCUS && platform::GetKeyState(VK_TAB) < 0) {
-        password_.SendMessage(platform::EM_SETSEL, 0, -1);
-      }
-      return true;
     case kNameId:
     case kAutoLoginId:
       return true;
@@ -209,8 +203,17 @@ bool CUserLoginWnd::OnCommand(UINT id, UINT code, HWND control) {
   }
 }
 
-void CUserLoginWnd::OnFocusStep(HWND chosen) {
-  if (chosen == password_.m_hWnd) password_.SendMessage(platform::EM_SETSEL, 0, -1);
+void CUserLoginWnd::OnAccept() { Login(); }
+
+bool CUserLoginWnd::PreTranslateMessage(platform::MSG& msg) {
+  const bool tab = msg.message == WM_KEYDOWN && msg.wParam == VK_TAB;
+  const bool used = CSubWndBase::PreTranslateMessage(msg);
+  // The password field reached with Tab shows all its text selected, so that
+  // typing replaces it.
+  if (tab && used && platform::GetFocus() == password_.m_hWnd) {
+    password_.SendMessage(platform::EM_SETSEL, 0, -1);
+  }
+  return used;
 }
 
 void CUserLoginWnd::OnDestroy() {

@@ -51,6 +51,8 @@ class CUserLoginWnd : public CSubWndBase {
   bool IsWaiting() const { return waiting_; }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Tab as the base moves it, selecting the password's text when it lands there.
+  bool PreTranslateMessage(platform::MSG& msg) override;
 
  protected:
   int OnCreate(platform::CREATESTRUCT* create) override;
@@ -58,9 +60,10 @@ class CUserLoginWnd : public CSubWndBase {
   bool OnCommand(UINT id, UINT code, HWND control) override;
   void OnConfirm() override;
   void OnDismiss() override;
-  void OnFocusStep(HWND chosen) override;
+  void OnAccept() override;
 
  private:
+
   void CreateControls();
   void ReadStoredCredentials();
   void Login();

@@ -17,7 +17,6 @@
 #include "control/dialogs/SubWndBase.h"
 #include "control/session/SessionState.h"
 #include "control/widgets/StaticLink.h"
-#include "platform/controls/DialogKeyboard.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/window/Messaging.h"
@@ -51,7 +50,8 @@ class CRecordingClientView : public IClientViewLink {
   CSessionState& Session() override { return session; }
   void ClearUploadQueue() override { ++queue_clears; }
   void RedrawPanels() override { ++redraws; }
-  void UpdateToolBar() override { ++toolbar_updates; }
+  void UpdateToolBars() override { ++toolbar_updates; }
+  HWND ClientViewWindow() const override { return nullptr; }
   HWND QuotaPanel() override { return quota_panel != nullptr ? quota_panel->m_hWnd : nullptr; }
   HWND HostTopLevel() override { return nullptr; }
   bool UploadQueueEmpty() override { return queue_empty; }
@@ -123,9 +123,8 @@ class Scripted : public Window {
   bool ended = false;
   // Runs the loop (the window's keys included) until `done` or the time limit.
   bool Wait(const std::function<bool()>& done, int limit_ms = 8000) {
-    HWND self = this->m_hWnd;
-    return testsupport::PumpUntil(done, limit_ms, [self](platform::MSG& msg) {
-      return platform::IsWindow(self) && platform::HandleDialogKeys(self, msg);
+    return testsupport::PumpUntil(done, limit_ms, [this](platform::MSG& msg) {
+      return !ended && this->IsWindow() && this->PreTranslateMessage(msg);
     });
   }
   // Lets everything already posted come through: a marker posted behind it

@@ -62,7 +62,7 @@ TEST_F(UserLoginWndTest, ALoginByHandFillsTheSessionAndClosesTheWindow) {
             }),
             VELL::VellHostDialog::kNoResult);
   EXPECT_EQ(busy_text, CUserLoginWnd::kLoggingInText);
-  EXPECT_EQ(busy_colour, CSubWndBase::kInformationColour);
+  EXPECT_EQ(busy_colour, CBaseSubWnd::kInformationColour);
   EXPECT_TRUE(disabled_while_waiting);
   EXPECT_TRUE(view.session.IsLoggedIn());
   EXPECT_EQ(view.session.LoginName(), "demo");
@@ -109,7 +109,7 @@ TEST_F(UserLoginWndTest, AnEmptyNameOrPasswordIsShownInRedAndNothingIsSent) {
       w.EndModal(2);
     });
     EXPECT_EQ(text, c.text);
-    EXPECT_EQ(colour, CSubWndBase::kErrorColour);
+    EXPECT_EQ(colour, CBaseSubWnd::kErrorColour);
     EXPECT_EQ(focus, expected_focus) << c.text;
   }
   EXPECT_EQ(LoggedRequests(service, kLoginPath), 0);
@@ -133,7 +133,7 @@ TEST_F(UserLoginWndTest, AWrongPasswordAndAnUnreachableServiceGiveTheSameText) {
       w.EndModal(2);
     });
     EXPECT_EQ(text, album_protocol::kLoginRejectedText) << endpoint;
-    EXPECT_EQ(colour, CSubWndBase::kErrorColour);
+    EXPECT_EQ(colour, CBaseSubWnd::kErrorColour);
     EXPECT_TRUE(enabled_again);
     EXPECT_FALSE(view.session.IsLoggedIn());
     EXPECT_EQ(view.session.AlbumEnabled(), 0) << "a failed login leaves the album disabled";
@@ -228,6 +228,14 @@ TEST_F(UserLoginWndTest, AChineseNameTypedIntoTheFieldLogsIn) {
     w.Type(U"张三");
     w.Key(GDK_KEY_Tab);
     w.Wait([&] { return platform::GetFocus() == w.PasswordField().m_hWnd; });
+    w.PasswordField().SetWindowText("old");
+    w.Key(GDK_KEY_Tab);
+    w.Key(GDK_KEY_Tab);
+    w.Key(GDK_KEY_Tab);
+    w.Key(GDK_KEY_Tab);
+    w.Key(GDK_KEY_Tab);
+    w.Wait([&] { return platform::GetFocus() == w.PasswordField().m_hWnd; });
+    // Reached with Tab, the password's old text is selected and typing replaces it.
     w.Type(U"密码12");
     w.Wait([&] { return w.PasswordField().GetWindowText() == "密码12"; });
     w.Key(GDK_KEY_Return);
