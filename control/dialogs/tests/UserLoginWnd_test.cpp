@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "control/credentials/IUFunction.h"
 #include "control/dialogs/tests/DialogTestSupport.h"
 #include "control/protocol/AlbumMessages.h"
 #include "control/session/AlbumEndpoints.h"
+#include "platform/window/Painting.h"
 #include "platform/window/WindowState.h"
 #include "tools/http-testserver/HttpTestServer.h"
 #include "tools/testsupport/Watchdog.h"
@@ -262,6 +265,48 @@ TEST_F(UserLoginWndTest, LinksOpenTheirPagesAndTheTextTogglesTheBox) {
   EXPECT_EQ(shell.opened[1], album_endpoints::PasswordRecoveryEndpoint());
   EXPECT_EQ(before, platform::BST_UNCHECKED);
   EXPECT_EQ(after, platform::BST_CHECKED);
+}
+
+}  // namespace
+}  // namespace dialog_tests
+
+namespace dialog_tests {
+namespace {
+
+// Pictures of the window in use: a name and password typed, the busy line
+// while the service is slow to answer and the error line after a refusal.
+TEST_F(UserLoginWndTest, ScreenshotsWhileWaitingAndAfterARefusal) {
+  const std::filesystem::path folder = std::filesystem::path(TESSEL_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(folder);
+  testserver::HttpTestServer slow;
+  testserver::Reply reply;
+  reply.body = "0:wrong";
+  reply.delay = std::chrono::milliseconds(1500);
+  slow.SetReply(reply);
+  view.session.SetLoginEndpoint(slow.Url(kLoginPath));
+  auto shoot = [](LoginWindow& w, const char* name, const std::filesystem::path& path) {
+    platform::UpdateWindow(w.m_hWnd);
+    gdk_display_sync(gdk_display_get_default());
+    w.Wait([] { return false; }, 200);
+    const platform::RECT r = testsupport::ScreenRectOf(w.m_hWnd);
+    EXPECT_TRUE(testsupport::SaveScreen((path / name).c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top));
+  };
+  Run([&](LoginWindow& w) {
+    platform::SetFocus(w.NameField().m_hWnd);
+    w.Type(U"张三");
+    w.Key(GDK_KEY_Tab);
+    w.Wait([&] { return platform::GetFocus() == w.PasswordField().m_hWnd; });
+    w.Type(U"secret");
+    w.Wait([&] { return w.PasswordField().GetWindowText() == "secret"; });
+    w.AutoLoginBox().SetCheck(platform::BST_CHECKED);
+    w.Key(GDK_KEY_Return);
+    w.Wait([&] { return w.IsWaiting(); });
+    shoot(w, "login-window-busy.png", folder);
+    w.Wait([&] { return Idle(w); }, 10000);
+    EXPECT_EQ(w.StatusText(), album_protocol::kLoginRejectedText);
+    shoot(w, "login-window-refused.png", folder);
+    w.EndModal(2);
+  });
 }
 
 }  // namespace
