@@ -8,13 +8,18 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/request/HttpRequestTask.h"
 #include "control/dialogs/SubWndBase.h"
+#include "control/protocol/AlbumAnswers.h"
+#include "control/protocol/AlbumRequests.h"
+#include "control/session/AlbumEndpoints.h"
 #include "control/session/SessionState.h"
 #include "control/widgets/StaticLink.h"
 #include "platform/controls/MessageBox.h"
@@ -82,11 +87,14 @@ class RecordingShell {
   std::vector<std::string> opened;
 };
 
-// Answers every message box with `answer`, keeping what it asked.
+// Answers the message boxes with `answers` in turn (the last one from then
+// on), keeping what they asked.
 class BoxAnswerer {
  public:
-  explicit BoxAnswerer(int answer) {
-    platform::SetMessageBoxObserver([this, answer](HWND box, const std::string& text, UINT type) {
+  explicit BoxAnswerer(int answer) : BoxAnswerer(std::vector<int>{answer}) {}
+  explicit BoxAnswerer(std::vector<int> answers) : answers_(std::move(answers)) {
+    platform::SetMessageBoxObserver([this](HWND box, const std::string& text, UINT type) {
+      const int answer = answers_[std::min(asked.size(), answers_.size() - 1)];
       asked.push_back(text);
       types.push_back(type);
       platform::PostMessage(box, WM_COMMAND, static_cast<WPARAM>(answer), 0);
@@ -95,6 +103,9 @@ class BoxAnswerer {
   ~BoxAnswerer() { platform::SetMessageBoxObserver(nullptr); }
   std::vector<std::string> asked;
   std::vector<UINT> types;
+
+ private:
+  std::vector<int> answers_;
 };
 
 // Runs `Window` modally with `script` called once the window is on the
@@ -177,6 +188,31 @@ inline int LoggedRequests(const albumservice::testing::AlbumServiceProcess& serv
     if (line.find(path) != std::string::npos) ++count;
   }
   return count;
+}
+
+// `url` with its scheme and host replaced by those of `base`.
+inline std::string Rehost(const std::string& url, const std::string& base) {
+  const size_t path = url.find('/', url.find("//") + 2);
+  return base + (path == std::string::npos ? std::string() : url.substr(path));
+}
+
+// Points every replaceable endpoint of the session at the service.
+inline void PointAt(CSessionState& session, const std::string& base) {
+  using album_endpoints::EndpointSlot;
+  session.SetLoginEndpoint(Rehost(album_endpoints::DefaultEndpoint(EndpointSlot::kLogin), base));
+  session.SetAlbumListEndpoint(Rehost(album_endpoints::DefaultEndpoint(EndpointSlot::kAlbumList), base));
+  session.SetAlbumCreateEndpoint(Rehost(album_endpoints::DefaultEndpoint(EndpointSlot::kAlbumCreate), base));
+  session.SetQuotaEndpoint(Rehost(album_endpoints::DefaultEndpoint(EndpointSlot::kQuota), base));
+  session.SetAlbumInfoEndpoint(Rehost(album_endpoints::DefaultEndpoint(EndpointSlot::kAlbumInfo), base));
+}
+
+// Logs in through the service's login answer, as the login window would.
+inline bool LogIn(CSessionState& session, const std::string& name, const std::string& password) {
+  common::CHttpRequestTask task;
+  const std::string url = album_protocol::LoginUrl(session, name, password);
+  if (task.Run(url.c_str()) != 0) return false;
+  album_protocol::ApplyLoginAnswer(album_protocol::ReadLoginAnswer(task.GetBody()), name, &session);
+  return session.IsLoggedIn();
 }
 
 inline platform::SettingsStore UserStore() {
