@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "control/album/AlbumSelection.h"
+#include "control/dialogs/NewAlbumWnd.h"
 #include "control/credentials/IUFunction.h"
 #include "control/protocol/AlbumAnswers.h"
 #include "control/protocol/AlbumMessages.h"
@@ -207,7 +208,12 @@ void CUploadAlbumWnd::OnAnswer(LPARAM task) {
 }
 
 void CUploadAlbumWnd::NewAlbum() {
-  if (new_album_opener_) new_album_opener_(*this);
+  if (new_album_opener_) {
+    new_album_opener_(*this);
+  } else {
+    CNewAlbumWnd window(Link(), m_hWnd);
+    window.RunModal();
+  }
   if (!IsWindow()) return;
   SetStatus(kLoadingText, kInformationColour);
   EnableControls(false);
