@@ -1,13 +1,13 @@
 #include "control/windows/BaseToolBarWnd.h"
 
 #include "control/windows/IClientView.h"
+#include "platform/controls/NativeControl.h"
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/DeviceContext.h"
 #include "platform/draw/DrawObjects.h"
 #include "platform/draw/Font.h"
 #include "platform/draw/Shapes.h"
 #include "platform/draw/Text.h"
-#include "platform/controls/NativeControl.h"
 #include "platform/window/Painting.h"
 #include "platform/window/Window.h"
 

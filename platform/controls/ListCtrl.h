@@ -11,6 +11,7 @@
 
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/NativeControl.h"
+#include "platform/window/WindowMessages.h"
 
 namespace platform {
 
@@ -37,12 +38,6 @@ constexpr int LVNI_SELECTED = 0x0002;
 constexpr UINT NM_CLICK = static_cast<UINT>(-2);
 constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
 constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
-
-struct NMHDR {
-  HWND hwndFrom = nullptr;
-  UINT_PTR idFrom = 0;
-  UINT code = 0;
-};
 
 struct NMLISTVIEW {
   NMHDR hdr;

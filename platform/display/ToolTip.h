@@ -13,13 +13,6 @@
 
 namespace platform {
 
-// The header of every WM_NOTIFY.
-struct NMHDR {
-  HWND hwndFrom = nullptr;
-  UINT_PTR idFrom = 0;
-  UINT code = 0;
-};
-
 // TTN_NEEDTEXT: the owner writes the tool's text into szText (UTF-8, at most
 // 79 bytes and a terminator) or points lpszText at a text of its own.
 struct NMTTDISPINFO {

@@ -25,6 +25,13 @@ struct TRACKMOUSEEVENT {
   DWORD dwHoverTime = 0;
 };
 
+// The header of every WM_NOTIFY record (tooltips, list controls).
+struct NMHDR {
+  HWND hwndFrom = nullptr;
+  UINT_PTR idFrom = 0;
+  UINT code = 0;
+};
+
 }  // namespace platform
 
 // Packing of two 16-bit values into a message parameter.

@@ -1,6 +1,8 @@
 // The sub window base on the private X server, over the library's own dialog
 // skins: the status line's colours, the Tab ring and Enter typed as GDK key
 // events, the program icons, and skins without a status line.
+#include "control/windows/BaseSubWnd.h"
+
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
@@ -8,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "control/windows/BaseSubWnd.h"
 #include "control/windows/WindowIcons.h"
 #include "platform/controls/Edit.h"
+#include "platform/draw/Bitmap.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowState.h"
-#include "platform/draw/Bitmap.h"
 #include "skin/Reference.h"
 #include "skin/elements/TextElement.h"
 #include "tools/testsupport/DisplayTest.h"
@@ -150,16 +151,16 @@ struct RingWindow {
       wnd.BindObject(edits[i].m_hWnd, ids[i]);
       wnd.focus_ring_.push_back(edits[i].m_hWnd);
     }
-    if (!outside.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT{5, 250, 60, 269}, wnd.m_hWnd, 1010)) return false;
+    if (!outside.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT{5, 250, 60, 269}, wnd.m_hWnd, 1010))
+      return false;
     return testsupport::ShowAndWait(wnd.m_hWnd);
   }
   // Types `key` on the window and lets the window's loop see it as a dialog's loop would.
   void Type(unsigned key) {
     testsupport::InjectKey(wnd.m_hWnd, key, true);
     testsupport::InjectKey(wnd.m_hWnd, key, false);
-    testsupport::PumpUntil([] { return false; }, 150, [this](platform::MSG& msg) {
-      return wnd.PreTranslateMessage(msg);
-    });
+    testsupport::PumpUntil([] { return false; }, 150,
+                           [this](platform::MSG& msg) { return wnd.PreTranslateMessage(msg); });
   }
 };
 
@@ -172,7 +173,9 @@ TEST_F(BaseSubWndTest, TabWalksTheRingAndWrapsFromTheLastToTheFirst) {
   };
   for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{2, 0}, Case{-1, 0}, Case{-2, 0}}) {
     SCOPED_TRACE(c.from);
-    const HWND start = c.from >= 0 ? ring.edits[c.from].m_hWnd : c.from == -1 ? ring.outside.m_hWnd : ring.wnd.m_hWnd;
+    const HWND start = c.from >= 0    ? ring.edits[c.from].m_hWnd
+                       : c.from == -1 ? ring.outside.m_hWnd
+                                      : ring.wnd.m_hWnd;
     platform::SetFocus(start);
     ASSERT_EQ(platform::GetFocus(), start);
     ring.Type(GDK_KEY_Tab);

@@ -1,13 +1,14 @@
 // The tool bar strip as painted on the private X server: the white edges,
 // the band, the bottom line, the title cut before the buttons' room, the
 // extras drawn over it, and the way up to the client view.
+#include "control/windows/BaseToolBarWnd.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "control/session/SessionState.h"
 #include "control/widgets/tests/WidgetScreen.h"
-#include "control/windows/BaseToolBarWnd.h"
 #include "control/windows/IClientView.h"
 #include "platform/draw/Shapes.h"
 
@@ -17,7 +18,8 @@ using namespace widget_tests;
 using platform::RECT;
 
 constexpr std::uint32_t Rgb(platform::COLORREF c) {
-  return 0xFF000000u | (platform::GetRValue(c) << 16) | (platform::GetGValue(c) << 8) | platform::GetBValue(c);
+  return 0xFF000000u | (platform::GetRValue(c) << 16) | (platform::GetGValue(c) << 8) |
+         platform::GetBValue(c);
 }
 
 // A tool bar that marks the rectangle its extras are given.
@@ -38,7 +40,8 @@ int RightmostInk(const Image& image, int top, int bottom, int limit) {
   int rightmost = -1;
   for (int y = top; y < bottom; ++y)
     for (int x = 0; x < limit; ++x)
-      if (Difference(image.At(x, y), Rgb(CBaseToolBarWnd::kBackColour)) > 60) rightmost = std::max(rightmost, x);
+      if (Difference(image.At(x, y), Rgb(CBaseToolBarWnd::kBackColour)) > 60)
+        rightmost = std::max(rightmost, x);
   return rightmost;
 }
 
