@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "control/album/NewAlbumRules.h"
 #include "control/dialogs/UploadAlbumWnd.h"
 #include "control/dialogs/tests/DialogTestSupport.h"
 #include "control/protocol/AlbumMessages.h"
 #include "control/protocol/KeywordCheck.h"
+#include "platform/window/Painting.h"
 #include "platform/window/WindowState.h"
 #include "tools/testsupport/Watchdog.h"
 
@@ -219,6 +222,38 @@ TEST_F(NewAlbumWndTest, ACreatedAlbumIsInTheServiceAndSelectedInTheAlbumWindow) 
   EXPECT_EQ(selected, "春游 2026");
   const std::string inventory = Inventory();
   EXPECT_NE(inventory.find("春游 2026"), std::string::npos) << inventory;
+}
+
+}  // namespace
+}  // namespace dialog_tests
+
+namespace dialog_tests {
+namespace {
+
+// A picture of the window in use: a name and description typed, the
+// protected choice without a password refused in red.
+TEST_F(NewAlbumWndTest, ScreenshotOfARefusedProtectedAlbum) {
+  const std::filesystem::path folder = std::filesystem::path(TESSEL_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(folder);
+  Run([&](NewAlbumWindow& w) {
+    platform::SetFocus(w.NameField().m_hWnd);
+    w.Type(U"春游 2026");
+    w.Key(GDK_KEY_Tab);
+    w.Wait([&] { return platform::GetFocus() == w.DescriptionField().m_hWnd; });
+    w.Type(U"和同学一起去山里");
+    w.Wait([&] { return w.DescriptionField().GetWindowText() == "和同学一起去山里"; });
+    w.SendMessage(WM_COMMAND, CNewAlbumWnd::kProtectedId, 0);
+    w.Key(GDK_KEY_Return);
+    w.Settle();
+    EXPECT_EQ(w.StatusText(), album_rules::kPasswordMissingText);
+    platform::UpdateWindow(w.m_hWnd);
+    gdk_display_sync(gdk_display_get_default());
+    w.Wait([] { return false; }, 200);
+    const platform::RECT r = testsupport::ScreenRectOf(w.m_hWnd);
+    EXPECT_TRUE(testsupport::SaveScreen((folder / "new-album-window.png").c_str(), r.left, r.top,
+                                        r.right - r.left, r.bottom - r.top));
+    w.EndModal(2);
+  });
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "control/album/TagRules.h"
 #include "control/dialogs/tests/DialogTestSupport.h"
 #include "control/protocol/AlbumMessages.h"
 #include "control/protocol/KeywordCheck.h"
 #include "control/protocol/SpecialInfo.h"
+#include "platform/window/Painting.h"
 #include "platform/window/WindowState.h"
 #include "tools/testsupport/Watchdog.h"
 
@@ -233,6 +236,31 @@ TEST_F(UploadAlbumWndTest, TheTagHelpLinkOpensItsPage) {
   });
   ASSERT_EQ(shell.opened.size(), 1u);
   EXPECT_EQ(shell.opened[0], album_endpoints::TagHelpEndpoint());
+}
+
+}  // namespace
+}  // namespace dialog_tests
+
+namespace dialog_tests {
+namespace {
+
+// A picture of the window in use: the list filled, tags typed, the status ready.
+TEST_F(UploadAlbumWndTest, ScreenshotWithTagsTyped) {
+  const std::filesystem::path folder = std::filesystem::path(TESSEL_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(folder);
+  Run([&](AlbumWindow& w) {
+    w.Wait([&] { return Loaded(w); });
+    platform::SetFocus(w.TagField().m_hWnd);
+    w.Type(U"春天 花");
+    w.Wait([&] { return w.TagField().GetWindowText() == "春天 花"; });
+    platform::UpdateWindow(w.m_hWnd);
+    gdk_display_sync(gdk_display_get_default());
+    w.Wait([] { return false; }, 200);
+    const platform::RECT r = testsupport::ScreenRectOf(w.m_hWnd);
+    EXPECT_TRUE(testsupport::SaveScreen((folder / "album-window.png").c_str(), r.left, r.top, r.right - r.left,
+                                        r.bottom - r.top));
+    w.EndModal(2);
+  });
 }
 
 }  // namespace
