@@ -45,6 +45,7 @@ class TimedLogin : public CUserLoginWnd {
  public:
   explicit TimedLogin(BenchView* view) : CUserLoginWnd(view, nullptr, 0) {}
   Clock::time_point painted;
+  Clock::time_point created;
 
  protected:
   int OnCreate(platform::CREATESTRUCT* create) override {
@@ -54,6 +55,7 @@ class TimedLogin : public CUserLoginWnd {
   }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == kShown) {
+      created = Clock::now();
       testsupport::ShowAndWait(m_hWnd);
       painted = Clock::now();
       EndModal(2);
@@ -68,12 +70,16 @@ class TimedLogin : public CUserLoginWnd {
 
 void BM_LoginWindowFirstPaint(benchmark::State& state) {
   BenchView view;
+  double creation = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     TimedLogin window(&view);
     window.RunModal();
     state.SetIterationTime(std::chrono::duration<double>(window.painted - start).count());
+    creation += std::chrono::duration<double>(window.created - start).count();
   }
+  // How much of it the window's creation (skin, controls, bindings) takes.
+  state.counters["creation_ms"] = benchmark::Counter(creation * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoginWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
