@@ -97,7 +97,13 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
       text_ = lParam ? reinterpret_cast<const char*>(lParam) : "";
       LRESULT result = platform::DefWindowProc(m_hWnd, message, wParam, lParam);
-      if (Native()) native_->SetText(text_);
+      if (Native()) {
+        // NOTE: a copy: the widget reports each step of the replacement
+        // (the old text removed, then the new one inserted) and each report
+        // rewrites text_, which would empty the text being inserted.
+        const std::string text = text_;
+        native_->SetText(text);
+      }
       InvalidateRect(m_hWnd, nullptr, false);
       return result;
     }

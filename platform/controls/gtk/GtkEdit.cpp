@@ -28,6 +28,10 @@ class GtkEdit final : public INativeEdit {
     } else {
       widget_ = view_ = gtk_entry_new();
       gtk_entry_set_has_frame(GTK_ENTRY(view_), TRUE);
+      // NOTE: an entry asks for about twenty characters of width by default,
+      // which would spill over whatever stands right of a narrow placeholder;
+      // the placeholder's size is the size.
+      gtk_entry_set_width_chars(GTK_ENTRY(view_), 1);
       if (edit->Style() & ES_PASSWORD) {
         gtk_entry_set_visibility(GTK_ENTRY(view_), FALSE);
         gtk_entry_set_invisible_char(GTK_ENTRY(view_), 0x25CF);
