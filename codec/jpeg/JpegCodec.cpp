@@ -192,6 +192,10 @@ bool RunDecode(PictureFile& file, RowSink& sink, bool allow_grey, Picture& setti
   int factor = sink.ShrinkFactor(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
   cinfo.scale_num = 1;
   cinfo.scale_denom = (factor == 2 || factor == 4 || factor == 8) ? static_cast<unsigned>(factor) : 1;
+  // A shrunk picture only feeds a thumbnail that is resampled again: plain
+  // (merged) chroma upsampling is much cheaper and the difference vanishes in
+  // the resampling.
+  if (cinfo.scale_denom > 1) cinfo.do_fancy_upsampling = FALSE;
   jpeg_start_decompress(&cinfo);
   if (!sink.Begin(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height))) {
     jpeg_destroy_decompress(&cinfo);
