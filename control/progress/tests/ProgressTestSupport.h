@@ -172,16 +172,24 @@ class Scripted : public Window {
   std::uint32_t time_ = 100000;
 };
 
-// A JPEG of noise (which compresses badly, so that its bytes take a while).
-inline bool WriteNoisePicture(const std::string& path, int width, int height, unsigned seed) {
+// A JPEG of a colour ramp (its hue turned by `seed`) with a little noise, so
+// that pictures differ in their bytes and can be told apart on the screen.
+inline bool WriteRampPicture(const std::string& path, int width, int height, unsigned seed) {
   Picture picture(kImageJpeg);
   if (!picture.Create(width, height, 24)) return false;
   std::mt19937 random(seed);
   for (int y = 0; y < height; ++y) {
     uint8_t* row = picture.Row(y);
-    for (int x = 0; x < width * 3; ++x) row[x] = static_cast<uint8_t>(random() & 0xFF);
+    for (int x = 0; x < width; ++x) {
+      const int grain = static_cast<int>(random() % 24);
+      const uint8_t ramp[3] = {static_cast<uint8_t>(x * 200 / width + grain),
+                               static_cast<uint8_t>(y * 200 / height + grain),
+                               static_cast<uint8_t>((seed * 70 + grain * 2) & 0xFF)};
+      // Blue, green and red, turned by the seed.
+      for (int c = 0; c < 3; ++c) row[3 * x + c] = ramp[(c + seed) % 3];
+    }
   }
-  picture.SetJpegQuality(95);
+  picture.SetJpegQuality(90);
   return picture.SaveToFile(path, kImageJpeg);
 }
 
@@ -250,13 +258,13 @@ class ProgressScreenTest : public ::testing::Test {
     return client.AlbumPictureCount(album_id_);
   }
 
-  // Queues `count` noise pictures named "<prefix>-N.jpg"; their paths.
+  // Queues `count` pictures named "<prefix>-N.jpg"; their paths.
   std::vector<std::string> QueuePictures(const std::string& prefix, int count, int width = 900, int height = 700) {
     std::vector<std::string> paths;
     for (int i = 1; i <= count; ++i) {
       const std::string name = prefix + "-" + std::to_string(i);
       const std::string path = (dir_ / (name + ".jpg")).string();
-      EXPECT_TRUE(WriteNoisePicture(path, width, height, static_cast<unsigned>(i)));
+      EXPECT_TRUE(WriteRampPicture(path, width, height, static_cast<unsigned>(i)));
       view_.queue.Enqueue(path, "");
       paths.push_back(path);
     }
