@@ -16,7 +16,9 @@ namespace {
 using platform::HDC;
 using platform::RECT;
 
-RECT Deflated(const RECT& r, LONG dx, LONG dy) { return RECT{r.left + dx, r.top + dy, r.right - dx, r.bottom - dy}; }
+RECT Deflated(const RECT& r, LONG dx, LONG dy) {
+  return RECT{r.left + dx, r.top + dy, r.right - dx, r.bottom - dy};
+}
 
 // The area inside the box's one-pixel frame.
 RECT InnerArea(const RECT& box) { return Deflated(box, 1, 1); }
@@ -53,7 +55,8 @@ void Paint(CImageItem& item, HDC dc, const RECT& cell, const CellColours& colour
   std::shared_ptr<const Picture> thumbnail = item.Thumbnail();
   if (thumbnail && thumbnail->HasPixels()) {
     drawn = FittedRect(inner, thumbnail->Width(), thumbnail->Height());
-    thumbnail->Paint(dc, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top, &inner, true);
+    thumbnail->Paint(dc, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top, &inner,
+                     true);
     drawn = box;
   } else {
     RECT text = Deflated(inner, 5, 5);
@@ -77,7 +80,8 @@ RECT FittedRect(const RECT& inner, int width, int height) {
   int fittedHeight = height;
   if (width > areaWidth || height > areaHeight) {
     // The side that overflows most decides the scale.
-    const double scale = std::min(static_cast<double>(areaWidth) / width, static_cast<double>(areaHeight) / height);
+    const double scale =
+        std::min(static_cast<double>(areaWidth) / width, static_cast<double>(areaHeight) / height);
     fittedWidth = std::max(1, static_cast<int>(width * scale));
     fittedHeight = std::max(1, static_cast<int>(height * scale));
   }

@@ -16,7 +16,8 @@ constexpr const char* kOkCaption = "确定";
 
 }  // namespace
 
-CUploadErrorInfoWnd::CUploadErrorInfoWnd(IClientView* view, HWND parent, const std::vector<UploadError>& errors)
+CUploadErrorInfoWnd::CUploadErrorInfoWnd(IClientView* view, HWND parent,
+                                         const std::vector<UploadError>& errors)
     : CBaseSubWnd(view, parent, SkinLocation()), errors_(errors), ok_(std::make_unique<CZQButton>()) {}
 
 CUploadErrorInfoWnd::~CUploadErrorInfoWnd() { DestroyWindow(); }

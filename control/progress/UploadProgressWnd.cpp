@@ -44,7 +44,8 @@ CUploadProgressWnd::CUploadProgressWnd(IUploadClientView* view, HWND parent)
       upload_view_(view),
       open_album_(std::make_unique<CZQButton>()),
       cancel_(std::make_unique<CZQButton>()),
-      remaining_capacity_(view != nullptr ? view->Session().PhotoLimit() : CSessionState::kDefaultPhotoLimit) {}
+      remaining_capacity_(view != nullptr ? view->Session().PhotoLimit()
+                                          : CSessionState::kDefaultPhotoLimit) {}
 
 CUploadProgressWnd::~CUploadProgressWnd() {
   task_.Stop();
@@ -94,6 +95,8 @@ int CUploadProgressWnd::OnCreate(platform::CREATESTRUCT* create) {
   const int result = CBaseSubWnd::OnCreate(create);
   if (result != 0) return result;
   CreateControls();
+  // The quota panel's box as it is when the window opens decides for the whole batch.
+  keep_original_ = upload_view_ != nullptr && upload_view_->KeepOriginal();
   SetStatus(upload_batch::kLoadingAlbumText, kInformationColour);
   Redraw();
   PostMessage(kRequestInfoMessage);
@@ -139,15 +142,15 @@ void CUploadProgressWnd::StartBatch(int album_pictures) {
   settings.albumId = album_id_;
   settings.albumName = album_name_;
   settings.tags = tags_;
-  settings.keepOriginal = upload_view_->KeepOriginal();
+  settings.keepOriginal = keep_original_;
   settings.freeSpace = upload_view_->FreeSpace();
   settings.photoLimit = remaining_capacity_;
   if (sink_override_ == nullptr) {
     sink_ = std::make_unique<upload_batch::CDispatcherJobSink>(upload_view_->DispatcherWindow(), m_hWnd);
   }
   upload_batch::IUploadJobSink& sink = sink_override_ ? *sink_override_ : *sink_;
-  driver_ = std::make_unique<upload_batch::CUploadBatchDriver>(upload_view_->Session(), upload_view_->ItemHost(),
-                                                                sink, *this, settings);
+  driver_ = std::make_unique<upload_batch::CUploadBatchDriver>(
+      upload_view_->Session(), upload_view_->ItemHost(), sink, *this, settings);
   if (prepare_) driver_->SetPrepare(prepare_);
   const upload_batch::BatchStart start = driver_->Begin(album_pictures, upload_view_->QueuedPictures());
   remaining_capacity_ = driver_->RemainingCapacity();
@@ -158,7 +161,8 @@ void CUploadProgressWnd::StartBatch(int album_pictures) {
       progress_.SetPos(0);
       break;
     case upload_batch::BatchStart::kAlbumFull:
-      platform::MessageBox(m_hWnd, upload_batch::kAlbumFullText, kBoxTitle, platform::MB_OK | platform::MB_ICONERROR);
+      platform::MessageBox(m_hWnd, upload_batch::kAlbumFullText, kBoxTitle,
+                           platform::MB_OK | platform::MB_ICONERROR);
       Cancel();
       break;
     case upload_batch::BatchStart::kEmpty:
@@ -243,7 +247,6 @@ void CUploadProgressWnd::OnBatchFinished(const upload_batch::BatchSummary& summa
   if (upload_view_ != nullptr && upload_view_->QuotaPanel() != nullptr) {
     platform::SendMessage(upload_view_->QuotaPanel(), kQuotaRequestMessage);
   }
-  ShowCount(summary.pictures, summary.pictures);
   Redraw();
   if (!summary.failures.empty() &&
       platform::MessageBox(m_hWnd, upload_batch::kShowErrorsQuestion, kBoxTitle,
@@ -277,8 +280,8 @@ void CUploadProgressWnd::BuildAlbumPageUrl() {
   std::string password;
   if (IUFunction::GetUserInfo(&name, &password, nullptr) != 1 || name.empty()) return;
   if (password.empty()) password = session.Password();
-  album_page_url_ =
-      album_protocol::SingleSignOnUrl(album_endpoints::SingleSignOnEndpoint(), name, password, album_page_url_);
+  album_page_url_ = album_protocol::SingleSignOnUrl(album_endpoints::SingleSignOnEndpoint(), name, password,
+                                                    album_page_url_);
 }
 
 void CUploadProgressWnd::OpenAlbum() {
@@ -346,7 +349,8 @@ void CUploadProgressWnd::OnDrawHook(platform::HDC dc) {
     thumbnail_tried_ = item;
     item->MakeThumbnail();
   }
-  item_cell::DrawCell(*item, dc, platform::RECT{place.left, place.top, place.right, place.bottom}, true, colours);
+  item_cell::DrawCell(*item, dc, platform::RECT{place.left, place.top, place.right, place.bottom}, true,
+                      colours);
 }
 
 LRESULT CUploadProgressWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

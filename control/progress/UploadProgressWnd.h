@@ -61,7 +61,9 @@ class CUploadProgressWnd : public CBaseSubWnd, public upload_batch::IUploadBatch
   // Replaces the dispatcher as the receiver of the jobs (tests).
   void SetJobSink(upload_batch::IUploadJobSink* sink) { sink_override_ = sink; }
   // What opens the error list; by default the error list window, modally.
-  void SetErrorListOpener(std::function<void(CUploadProgressWnd&)> opener) { error_opener_ = std::move(opener); }
+  void SetErrorListOpener(std::function<void(CUploadProgressWnd&)> opener) {
+    error_opener_ = std::move(opener);
+  }
 
   // --- What a person sees (read by tools and tests) ----------------------------
 
@@ -138,5 +140,6 @@ class CUploadProgressWnd : public CBaseSubWnd, public upload_batch::IUploadBatch
   const CImageItem* thumbnail_tried_ = nullptr;
   uint64_t total_bytes_ = 0;
   std::vector<UploadError> errors_;
+  bool keep_original_ = false;
   bool cancelled_ = false;
 };

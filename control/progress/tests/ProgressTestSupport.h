@@ -32,8 +32,8 @@
 #include "platform/system/SettingsStore.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
-#include "platform/window/WindowState.h"
 #include "platform/window/WindowMessages.h"
+#include "platform/window/WindowState.h"
 #include "platform/window/Wnd.h"
 #include "tools/album-service/testing/AlbumServiceProcess.h"
 #include "tools/testsupport/DisplayTest.h"
@@ -205,7 +205,8 @@ inline std::vector<std::string> StoredTitles(const albumservice::testing::AlbumS
   std::vector<std::string> titles;
   const std::string listing = service.RunTool({"--list"});
   const std::regex line(R"re(picture \d+ "([^"]*)")re");
-  for (std::sregex_iterator it(listing.begin(), listing.end(), line), end; it != end; ++it) titles.push_back((*it)[1]);
+  for (std::sregex_iterator it(listing.begin(), listing.end(), line), end; it != end; ++it)
+    titles.push_back((*it)[1]);
   return titles;
 }
 
@@ -259,7 +260,8 @@ class ProgressScreenTest : public ::testing::Test {
   }
 
   // Queues `count` pictures named "<prefix>-N.jpg"; their paths.
-  std::vector<std::string> QueuePictures(const std::string& prefix, int count, int width = 900, int height = 700) {
+  std::vector<std::string> QueuePictures(const std::string& prefix, int count, int width = 900,
+                                         int height = 700) {
     std::vector<std::string> paths;
     for (int i = 1; i <= count; ++i) {
       const std::string name = prefix + "-" + std::to_string(i);

@@ -13,8 +13,8 @@
 #include "control/batch/BatchTexts.h"
 #include "control/credentials/IUFunction.h"
 #include "control/items/ImageItem.h"
-#include "control/protocol/AlbumRequests.h"
 #include "control/progress/tests/ProgressTestSupport.h"
+#include "control/protocol/AlbumRequests.h"
 #include "control/session/AlbumEndpoints.h"
 
 namespace progress_tests {
@@ -39,8 +39,10 @@ TEST_F(UploadProgressWndTest, ABatchGoesUpShowingRateAndRemainingTimeThenRefresh
   bool done = false;
   Progress window(
       [&](Progress& w) {
-        ASSERT_TRUE(w.Wait([&] { return w.ElementText("Rate").find("/S") != std::string::npos || w.IsFinished(); }))
-            << w.ElementText("Status") << " | " << w.ElementText("Finished") << " | " << w.ProgressBar().GetPos();
+        ASSERT_TRUE(w.Wait([&] {
+          return w.ElementText("Rate").find("/S") != std::string::npos || w.IsFinished();
+        })) << w.ElementText("Status")
+            << " | " << w.ElementText("Finished") << " | " << w.ProgressBar().GetPos();
         rate_mid = w.ElementText("Rate");
         remain_mid = w.ElementText("Remain");
         finished_mid = w.IsFinished() ? "over" : w.ElementText("Finished");
@@ -89,7 +91,8 @@ struct CapacityCase {
 };
 
 TEST_F(UploadProgressWndTest, AnAlbumWithRoomForTwoAsksFirstAndYesUploadsTheFrontOfTheQueue) {
-  for (const CapacityCase& c : {CapacityCase{"yes", platform::IDYES, 2, 2}, CapacityCase{"no", platform::IDNO, 0, 4}}) {
+  for (const CapacityCase& c :
+       {CapacityCase{"yes", platform::IDYES, 2, 2}, CapacityCase{"no", platform::IDNO, 0, 4}}) {
     SCOPED_TRACE(c.name);
     for (const upload_batch::QueuedPicture& p : view_.queue.Pictures()) view_.queue.Dequeue(p.path);
     const std::string prefix = std::string("cap") + c.name;

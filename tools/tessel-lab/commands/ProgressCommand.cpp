@@ -70,7 +70,9 @@ bool ParseArguments(const std::vector<std::string>& args, BatchArguments* out) {
 // A window that stands for the quota panel and says when the quota is asked for.
 class QuotaPanel : public platform::CWnd {
  public:
-  QuotaPanel() { CreateEx(0, RegisterWndClass(0), "lab quota", WS_POPUP, platform::RECT{0, 0, 1, 1}, nullptr, 0); }
+  QuotaPanel() {
+    CreateEx(0, RegisterWndClass(0), "lab quota", WS_POPUP, platform::RECT{0, 0, 1, 1}, nullptr, 0);
+  }
   ~QuotaPanel() override { DestroyWindow(); }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == CUploadProgressWnd::kQuotaRequestMessage) std::puts("quota requested");
@@ -117,7 +119,8 @@ class LabUploadView : public IUploadClientView {
 // --png writes a picture of itself then and closes.
 class LabProgressWnd : public CUploadProgressWnd {
  public:
-  LabProgressWnd(LabUploadView* view, std::string png) : CUploadProgressWnd(view, nullptr), png_(std::move(png)) {}
+  LabProgressWnd(LabUploadView* view, std::string png)
+      : CUploadProgressWnd(view, nullptr), png_(std::move(png)) {}
 
   void OnBatchFinished(const upload_batch::BatchSummary& summary) override {
     CUploadProgressWnd::OnBatchFinished(summary);
@@ -141,15 +144,17 @@ class LabProgressWnd : public CUploadProgressWnd {
 int RunBatch(tessellab::LabContext& context, bool showErrors) {
   BatchArguments args;
   if (!ParseArguments(context.args, &args)) {
-    std::fputs("tessel-lab: give the pictures to upload ([--user N] [--password P] [--album NAME] "
-               "[--tags TEXT] [--full-size] PICTURE...)\n",
-               stderr);
+    std::fputs(
+        "tessel-lab: give the pictures to upload ([--user N] [--password P] [--album NAME] "
+        "[--tags TEXT] [--full-size] PICTURE...)\n",
+        stderr);
     return 2;
   }
   LabUploadView view(context.service_url, args.fullSize);
   album_protocol::CAlbumServiceClient client(&view.Session());
   if (client.Login(args.user, args.password).outcome != album_protocol::LoginOutcome::kSuccess) {
-    std::fprintf(stderr, "tessel-lab: %s cannot log in at %s\n", args.user.c_str(), context.service_url.c_str());
+    std::fprintf(stderr, "tessel-lab: %s cannot log in at %s\n", args.user.c_str(),
+                 context.service_url.c_str());
     return 1;
   }
   const album_protocol::AlbumListAnswer albums = client.AlbumList();
@@ -176,8 +181,8 @@ int RunBatch(tessellab::LabContext& context, bool showErrors) {
   LabProgressWnd window(&view, showErrors ? std::string() : context.png);
   window.SetAlbum(album->id, album->name, args.tags, 1);
   const std::string service = context.service_url;
-  window.SetPrepare([service](CImageItem& item, const upload::UploadBatch& batch, const CSessionState& session,
-                              upload::PreparedUpload* prepared) {
+  window.SetPrepare([service](CImageItem& item, const upload::UploadBatch& batch,
+                              const CSessionState& session, upload::PreparedUpload* prepared) {
     const int status = upload::PrepareUpload(item, batch, session, prepared);
     // The registration slot is fixed in the product; the lab moves it to its service.
     prepared->registrationUrl = tessellab::LabClientView::Rehost(prepared->registrationUrl, service);
@@ -187,7 +192,8 @@ int RunBatch(tessellab::LabContext& context, bool showErrors) {
   if (showErrors) {
     // The closing question is answered "是" at once.
     platform::SetMessageBoxObserver([](HWND box, const std::string& text, UINT) {
-      if (text == upload_batch::kShowErrorsQuestion) platform::PostMessage(box, WM_COMMAND, platform::IDYES, 0);
+      if (text == upload_batch::kShowErrorsQuestion)
+        platform::PostMessage(box, WM_COMMAND, platform::IDYES, 0);
     });
     window.SetErrorListOpener([&](CUploadProgressWnd& progress) {
       CUploadErrorInfoWnd list(&view, progress.m_hWnd, progress.Errors());

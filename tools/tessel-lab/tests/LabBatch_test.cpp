@@ -49,7 +49,8 @@ TEST(TesselLabBatch, ErrorsListsTheFailuresOfTheBatch) {
       testsupport::RunCommand(Lab("--png " + out + " errors " + Sample("sky.png") + " " + broken));
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("上传成功1个文件，失败1个文件。"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("failed: " + broken + ": 无法访问文件(可能是源文件已损坏)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("failed: " + broken + ": 无法访问文件(可能是源文件已损坏)"), std::string::npos)
+      << run.out;
   EXPECT_EQ(PngSize(out), (std::pair<int, int>{349, 263}));
 }
 
