@@ -64,6 +64,7 @@ TEST_F(UploadErrorInfoWndTest, FailuresAreListedInOrderWithTheirThumbnailsAndThe
   std::vector<std::string> columns;
   int column_widths[2] = {0, 0};
   std::string summary;
+  bool list_closed = false;
   Progress window(
       [&](Progress& w) {
         ASSERT_TRUE(w.Wait([&] { return w.ElementText("Finished") == "1/4"; }));
@@ -95,7 +96,7 @@ TEST_F(UploadErrorInfoWndTest, FailuresAreListedInOrderWithTheirThumbnailsAndThe
                                     on_screen.bottom - on_screen.top);
           }
           l.Click(l.OkButton());
-          l.Wait([&] { return l.ended; }, 3000);
+          list_closed = l.Wait([&] { return l.ended; }, 3000);
         },
         &view_, progress.m_hWnd, progress.Errors());
     list.RunModal();
@@ -104,6 +105,7 @@ TEST_F(UploadErrorInfoWndTest, FailuresAreListedInOrderWithTheirThumbnailsAndThe
 
   ASSERT_FALSE(boxes.asked.empty());
   EXPECT_EQ(boxes.asked.back(), upload_batch::kShowErrorsQuestion);
+  EXPECT_TRUE(list_closed) << "确定 did not close the list";
   EXPECT_EQ(summary, "上传成功1个文件，失败3个文件。");
   EXPECT_EQ(AlbumCount(), before + 1);
   EXPECT_EQ(columns, (std::vector<std::string>{"图片", "错误信息"}));
