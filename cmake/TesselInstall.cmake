@@ -6,6 +6,7 @@
 #   share/man/man1/tessel-upload.1           the manual page
 #   share/bash-completion, zsh, fish         completions
 #   share/locale/*/LC_MESSAGES/*.mo          the uploader's catalogues
+#   share/applications/tessel-upload.desktop "Upload to album" in a file manager's Open With
 #   <sysconfdir>/JQMarlin                    the machine settings folder
 #
 # Components: "uploader" (the above) and "devtools" (the reference album
@@ -49,6 +50,9 @@ install(FILES ${_tessel_upload_dir}/completions/_tessel-upload
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions COMPONENT uploader)
 install(FILES ${_tessel_upload_dir}/completions/tessel-upload.fish
         DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d COMPONENT uploader)
+# Pictures chosen in a file manager go to the uploader's windows with "Open With".
+install(FILES ${_tessel_upload_dir}/desktop/tessel-upload.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT uploader)
 install(DIRECTORY DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/JQMarlin COMPONENT uploader)
 
 # The Debian packages.

@@ -40,7 +40,8 @@ libdir=$(ls -d "$root"/usr/lib/*/jqmarlin)
 for file in "$program" "$libdir"/libtessel.so.2 "$libdir"/libjqplatform.so.2 \
   "$root"/usr/share/man/man1/tessel-upload.1 "$root"/usr/share/bash-completion/completions/tessel-upload \
   "$root"/usr/share/zsh/vendor-completions/_tessel-upload "$root"/usr/share/fish/vendor_completions.d/tessel-upload.fish \
-  "$root"/usr/share/locale/zh/LC_MESSAGES/tessel-upload.mo "$root"/usr/share/locale/en/LC_MESSAGES/tessel-upload.mo; do
+  "$root"/usr/share/locale/zh/LC_MESSAGES/tessel-upload.mo "$root"/usr/share/locale/en/LC_MESSAGES/tessel-upload.mo \
+  "$root"/usr/share/applications/tessel-upload.desktop; do
   [ -e "$file" ] || fail "missing ${file#"$root"}"
 done
 dynamic=$(readelf -d "$program" "$libdir"/libtessel.so.2)
