@@ -167,10 +167,12 @@ class Announced : public Window {
 
   // Runs once the window and its controls exist, before it is shown.
   void SetOnCreate(std::function<void(Window&)> onCreate) { on_create_ = std::move(onCreate); }
+  // What must hold besides being visible before the window is announced.
+  void SetReady(std::function<bool(Window&)> ready) { ready_ = std::move(ready); }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_TIMER && wParam == kAnnounceTimer) {
-      if (platform::IsWindowVisible(this->m_hWnd)) {
+      if (platform::IsWindowVisible(this->m_hWnd) && (!ready_ || ready_(*this))) {
         this->KillTimer(kAnnounceTimer);
         events_.WindowShown(name_, this->m_hWnd, controls_(*this));
       }
@@ -191,6 +193,7 @@ class Announced : public Window {
   const char* name_;
   Controls controls_;
   std::function<void(Window&)> on_create_;
+  std::function<bool(Window&)> ready_;
 };
 
 // The progress window, which also says when its batch is over.
@@ -321,6 +324,8 @@ int RunGuiUpload(const UploadOptions& options, const std::string& conversionFold
                 {"upload", w.UploadButton()}};
       },
       &view, nullptr);
+  // Announced once the album list is in.
+  albums.SetReady([](CUploadAlbumWnd& w) { return !w.IsLoading(); });
   albums.SetTagKeywordCheck([&view](std::string_view trimmed) { return view.CheckTags(trimmed); });
   albums.SetNewAlbumOpener([&view, &events](CUploadAlbumWnd& owner) {
     Announced<CNewAlbumWnd> create(
