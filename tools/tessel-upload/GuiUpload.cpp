@@ -24,6 +24,7 @@
 #include "control/session/SessionState.h"
 #include "control/upload/UploadPreparation.h"
 #include "control/upload/UploadTransfer.h"
+#include "platform/controls/MessageBox.h"
 #include "platform/display/Display.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowState.h"
@@ -142,6 +143,12 @@ class GuiEvents {
     }
     Print(line + "}}");
   }
+  // A message box waits for its answer: its title and text.
+  void BoxShown(HWND box, const std::string& text) const {
+    if (enabled_)
+      Print("{\"event\":\"message_box\",\"title\":" + CJsonLine::Quote(platform::GetWindowText(box)) +
+            ",\"text\":" + CJsonLine::Quote(text) + "}");
+  }
   void Event(const std::string& name, const std::string& fields = {}) const {
     if (enabled_) Print("{\"event\":" + CJsonLine::Quote(name) + fields + "}");
   }
@@ -201,11 +208,12 @@ class GuiProgressWnd : public Announced<CUploadProgressWnd> {
  public:
   using Announced::Announced;
   void OnBatchFinished(const upload_batch::BatchSummary& summary) override {
-    Announced::OnBatchFinished(summary);
+    // Told before the base asks its questions, which wait for the person.
     summary_ = summary;
     events_.Event("batch_finished", ",\"pictures\":" + std::to_string(summary.pictures) +
                                         ",\"succeeded\":" + std::to_string(summary.succeeded) +
                                         ",\"failed\":" + std::to_string(summary.failures.size()));
+    Announced::OnBatchFinished(summary);
   }
   const std::optional<upload_batch::BatchSummary>& Summary() const { return summary_; }
 
@@ -376,7 +384,10 @@ int RunGuiUpload(const UploadOptions& options, const std::string& conversionFold
         static_cast<IUploadClientView*>(&view), owner.m_hWnd, owner.Errors());
     list.RunModal();
   });
+  // The capacity question and the question of the error list are told too.
+  platform::SetMessageBoxObserver([&events](HWND box, const std::string& text, UINT) { events.BoxShown(box, text); });
   progress.RunModal();
+  platform::SetMessageBoxObserver(nullptr);
 
   const auto& summary = progress.Summary();
   // Cancel turns into Close once the batch is over: a finished batch with

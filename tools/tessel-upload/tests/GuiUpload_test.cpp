@@ -140,3 +140,34 @@ TEST_F(GuiUploadTest, CancellingTheLoginOrTheAlbumWindowSendsNothingAndExitsTwo)
 
 }  // namespace
 }  // namespace uploadtest
+
+namespace uploadtest {
+namespace {
+
+TEST_F(GuiUploadTest, AFailedPictureIsListedAfterTheQuestionAndTheExitIsOne) {
+  // The service refuses the first picture's registration.
+  ASSERT_EQ(HttpGet("/_test/fault?path=/upload/upload_receive.php&garbage=1&times=1"), "+OK");
+  fs::path folder = SampleFolder({"meadow.jpg", "sky.png"});
+  std::vector<std::string> args = GuiArgs({(folder / "meadow.jpg").string(), (folder / "sky.png").string()});
+  args.insert(args.begin(), {"-p", "demo"});
+  UploadProcess run(args);
+  std::string album = AwaitWindow(run, "album");
+  Click(album, "upload");
+  ASSERT_TRUE(run.WaitForOutput("\"event\":\"batch_finished\",\"pictures\":2,\"succeeded\":1,\"failed\":1"))
+      << run.Out() << run.Err();
+  // "查看详细错误信息": the pointer goes over the box and Return answers Yes.
+  ASSERT_TRUE(run.WaitForOutput("\"text\":\"查看详细错误信息\"")) << run.Out();
+  std::smatch match;
+  const std::string out = run.Out();
+  ASSERT_TRUE(std::regex_search(out, match, std::regex("\"event\":\"message_box\",\"title\":\"([^\"]*)\"")));
+  const std::string box = WindowId(match[1]);
+  Xdotool("mousemove --window " + box + " 20 20 sleep 0.2 key Return");
+  Click(AwaitWindow(run, "errors"), "ok");
+  Click(AwaitWindow(run, "progress"), "cancel");
+  EXPECT_EQ(run.Finish(), 1) << run.Out() << run.Err();
+  EXPECT_EQ(Count(Inventory(), "    picture "), 1u) << Inventory();
+  EXPECT_TRUE(Has(Inventory(), "\"sky\"")) << Inventory();
+}
+
+}  // namespace
+}  // namespace uploadtest
