@@ -45,6 +45,7 @@ const char* UsageText() {
       "      --service URL        replace the host of every endpoint, e.g. http://127.0.0.1:18741\n"
       "  -h, --help               this text\n"
       "      --version            the product version\n"
+      "      --gui                go through the login, album, progress and error list windows\n"
       "\n"
       "Settings file: $XDG_CONFIG_HOME/JQMarlin/tessel-upload.conf (service, album, tags,\n"
       "keep-original, retries); the command line wins.\n"
