@@ -124,7 +124,8 @@ class GuiEvents {
   // A window is on the screen: its name, its title and the centres of its
   // controls from the window's top-left corner (where the window ends up on
   // the screen is the window manager's choice, made after it is shown).
-  void WindowShown(const char* window, HWND top, const std::vector<std::pair<const char*, HWND>>& controls) const {
+  void WindowShown(const char* window, HWND top,
+                   const std::vector<std::pair<const char*, HWND>>& controls) const {
     if (!enabled_) return;
     platform::POINT origin{0, 0};
     platform::ClientToScreen(top, &origin);
@@ -134,7 +135,8 @@ class GuiEvents {
     for (const auto& [name, hwnd] : controls) {
       platform::RECT rect{};
       platform::POINT corner{0, 0};
-      if (hwnd == nullptr || !platform::GetClientRect(hwnd, &rect) || !platform::ClientToScreen(hwnd, &corner))
+      if (hwnd == nullptr || !platform::GetClientRect(hwnd, &rect) ||
+          !platform::ClientToScreen(hwnd, &corner))
         continue;
       line += (first ? "" : ",") + CJsonLine::Quote(name) + ":[" +
               std::to_string(corner.x - origin.x + rect.right / 2) + "," +
@@ -344,7 +346,8 @@ int RunGuiUpload(const UploadOptions& options, const std::string& conversionFold
                   {"create", w.CreateButton()}};
         },
         &view, owner.m_hWnd);
-    create.SetNameCheck([&view](std::string_view n, std::string_view d) { return view.CheckAlbumName(n, d); });
+    create.SetNameCheck(
+        [&view](std::string_view n, std::string_view d) { return view.CheckAlbumName(n, d); });
     create.RunModal();
   });
   if (albums.RunModal() != CUploadAlbumWnd::kResultUpload || !view.Chosen()) {
@@ -352,7 +355,8 @@ int RunGuiUpload(const UploadOptions& options, const std::string& conversionFold
     return kExitRefused;
   }
   const GuiClientView::Choice choice = *view.Chosen();
-  events.Event("album_chosen", ",\"id\":" + CJsonLine::Quote(choice.id) + ",\"name\":" + CJsonLine::Quote(choice.name));
+  events.Event("album_chosen",
+               ",\"id\":" + CJsonLine::Quote(choice.id) + ",\"name\":" + CJsonLine::Quote(choice.name));
 
   if (!view.StartThreads()) {
     std::fprintf(stderr, "tessel-upload: %s\n", Tr("the background threads did not start"));
@@ -367,7 +371,8 @@ int RunGuiUpload(const UploadOptions& options, const std::string& conversionFold
   progress.SetAlbum(choice.id, choice.name, choice.tags, choice.isPublic);
   const CServiceAddress& service = view.Service();
   progress.SetPrepare([&service, &conversionFolder](CImageItem& item, const upload::UploadBatch& batch,
-                                                    const CSessionState& state, upload::PreparedUpload* prepared) {
+                                                    const CSessionState& state,
+                                                    upload::PreparedUpload* prepared) {
     upload::UploadBatch own = batch;
     // The run's private folder, so that another run never sends one of our conversions.
     if (!conversionFolder.empty()) own.conversionFolder = conversionFolder;
@@ -380,20 +385,23 @@ int RunGuiUpload(const UploadOptions& options, const std::string& conversionFold
   progress.SetErrorListOpener([&view, &events](CUploadProgressWnd& owner) {
     Announced<CUploadErrorInfoWnd> list(
         events, "errors",
-        [](CUploadErrorInfoWnd& w) -> std::vector<std::pair<const char*, HWND>> { return {{"ok", w.OkButton()}}; },
+        [](CUploadErrorInfoWnd& w) -> std::vector<std::pair<const char*, HWND>> {
+          return {{"ok", w.OkButton()}};
+        },
         static_cast<IUploadClientView*>(&view), owner.m_hWnd, owner.Errors());
     list.RunModal();
   });
   // The capacity question and the question of the error list are told too.
-  platform::SetMessageBoxObserver([&events](HWND box, const std::string& text, UINT) { events.BoxShown(box, text); });
+  platform::SetMessageBoxObserver(
+      [&events](HWND box, const std::string& text, UINT) { events.BoxShown(box, text); });
   progress.RunModal();
   platform::SetMessageBoxObserver(nullptr);
 
   const auto& summary = progress.Summary();
   // Cancel turns into Close once the batch is over: a finished batch with
   // every picture sent is a success however the window was closed.
-  const bool allSent = summary && summary->failures.empty() &&
-                       summary->succeeded == static_cast<int>(pictures.size());
+  const bool allSent =
+      summary && summary->failures.empty() && summary->succeeded == static_cast<int>(pictures.size());
   events.Event("finished", ",\"sent\":" + std::to_string(summary ? summary->succeeded : 0) +
                                ",\"rejected\":" + std::to_string(rejected));
   return allSent && rejected == 0 ? kExitUploaded : kExitSomeFailed;

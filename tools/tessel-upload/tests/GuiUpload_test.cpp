@@ -47,7 +47,8 @@ class GuiUploadTest : public UploadTest {
     if (at == std::string::npos) return {};
     size_t begin = out.rfind('\n', at);
     size_t end = out.find('\n', at);
-    return out.substr(begin == std::string::npos ? 0 : begin + 1, end == std::string::npos ? end : end - begin);
+    return out.substr(begin == std::string::npos ? 0 : begin + 1,
+                      end == std::string::npos ? end : end - begin);
   }
 
   // The X window of the visible top-level window titled `title` (the newest).
@@ -82,8 +83,8 @@ class GuiUploadTest : public UploadTest {
 
 TEST_F(GuiUploadTest, APersonLogsInChoosesTheAlbumAndUploadsThroughTheWindows) {
   fs::path folder = SampleFolder({"meadow.jpg", "sky.png", "西湖.jpg"});
-  UploadProcess run(GuiArgs({(folder / "meadow.jpg").string(), (folder / "sky.png").string(),
-                             (folder / "西湖.jpg").string()}));
+  UploadProcess run(GuiArgs(
+      {(folder / "meadow.jpg").string(), (folder / "sky.png").string(), (folder / "西湖.jpg").string()}));
 
   // No password is stored or given: the login window opens with the name of -u.
   std::string login = AwaitWindow(run, "login");
