@@ -45,6 +45,7 @@ const char* UsageText() {
       "      --service URL        replace the host of every endpoint, e.g. http://127.0.0.1:18741\n"
       "  -h, --help               this text\n"
       "      --version            the product version\n"
+      "      --gui                go through the login, album, progress and error list windows\n"
       "\n"
       "Settings file: $XDG_CONFIG_HOME/JQMarlin/tessel-upload.conf (service, album, tags,\n"
       "keep-original, retries); the command line wins.\n"
@@ -71,6 +72,7 @@ enum LongOnly {
   kLines,
   kService,
   kVersion,
+  kGui,
 };
 
 const option kLongOptions[] = {
@@ -99,6 +101,7 @@ const option kLongOptions[] = {
     {"service", required_argument, nullptr, kService},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
+    {"gui", no_argument, nullptr, kGui},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -203,6 +206,9 @@ bool Store(int code, const std::string& value, UploadOptions* o, std::string* er
     case kVersion:
       o->version = true;
       break;
+    case kGui:
+      o->gui = true;
+      break;
   }
   return true;
 }
@@ -238,7 +244,9 @@ bool CheckCombination(const UploadOptions& options, std::string* error) {
     *error = Tr("--service needs an http:// or https:// address");
   } else if (!informing && options.paths.empty()) {
     *error = Tr("no pictures given");
-  } else if (!informing && albumChoices == 0) {
+  } else if (options.gui && (options.listAlbums || options.showQuota || options.dryRun)) {
+    *error = Tr("--gui uploads: --list-albums, --quota and --dry-run belong to the command line");
+  } else if (!informing && albumChoices == 0 && !options.gui) {
     *error = Tr("choose an album with -a/--album, --album-id or --create-album (see --list-albums)");
   } else {
     return true;

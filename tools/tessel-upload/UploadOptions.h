@@ -46,6 +46,9 @@ struct UploadOptions {
   Verbosity verbosity = Verbosity::kNormal;
   // Base URL replacing the host part of every endpoint ("http://127.0.0.1:PORT").
   std::optional<std::string> service;
+  // Through the login, album, progress and error list windows instead of the terminal;
+  // an album given on the command line is the one chosen when the album window opens.
+  bool gui = false;
   bool help = false;
   bool version = false;
 

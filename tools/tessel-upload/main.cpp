@@ -7,6 +7,7 @@
 #include "control/credentials/IUFunction.h"
 #include "control/upload/ConversionFolder.h"
 #include "tools/tessel-upload/EventOutput.h"
+#include "tools/tessel-upload/GuiUpload.h"
 #include "tools/tessel-upload/InterruptWatcher.h"
 #include "tools/tessel-upload/SecretCredentials.h"
 #include "tools/tessel-upload/Terminal.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tessel-upload: %s\n", Tr("cannot make a private folder for the conversions"));
     return kExitSomeFailed;
   }
+  if (options.gui) return RunGuiUpload(options, conversions.Path());
   CInterruptWatcher watcher([&conversions] {
     RestoreTerminal();
     conversions.Remove();
