@@ -17,6 +17,7 @@ bool CNativeControl::HandlePlaceholderMessage(UINT message, WPARAM, LPARAM, LRES
       // next (drawn) control would still arrive in it.
       if (EnsureNative()) ReleaseNativeWidgetFocus(m_hWnd);
       return false;
+    case WM_TOPLEVELONSCREEN:
     case WM_SHOWWINDOW:
     case WM_ENABLE:
     case WM_MOVE:

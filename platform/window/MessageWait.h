@@ -17,8 +17,9 @@ class IMessageWait {
   virtual void Wake() = 0;
   // Owning thread: blocks until Wake, until the thread's next timer is due
   // (GetQueueState tells when) or until an event of the other source came,
-  // handling that source's events meanwhile.
-  virtual void WaitOnce() = 0;
+  // handling that source's events meanwhile. True when something was handled
+  // (the other source's events, or a wake-up), false when it only timed out.
+  virtual bool WaitOnce() = 0;
   // Owning thread: handles the other source's waiting events without blocking.
   // GetMessage calls it every few milliseconds under a flood of messages so
   // that the other source is never starved.

@@ -78,14 +78,15 @@ void FollowKeys(const MSG& msg) {
 }  // namespace
 
 bool GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-  detail::CurrentQueue()->Take(msg, hwnd, filterMin, filterMax, true, true);
+  detail::CurrentQueue()->Take(msg, hwnd, filterMin, filterMax, true, detail::ThreadQueue::Wait::kMessage);
   FollowKeys(*msg);
   return msg->message != WM_QUIT;
 }
 
 bool PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
   bool removing = (remove & PM_REMOVE) != 0;
-  bool found = detail::CurrentQueue()->Take(msg, hwnd, filterMin, filterMax, removing, false);
+  bool found =
+      detail::CurrentQueue()->Take(msg, hwnd, filterMin, filterMax, removing, detail::ThreadQueue::Wait::kNo);
   if (found && removing) FollowKeys(*msg);
   return found;
 }
@@ -97,7 +98,7 @@ short GetKeyState(int virtualKey) {
 
 void WaitMessage() {
   MSG msg;
-  detail::CurrentQueue()->Take(&msg, nullptr, 0, 0, false, true);
+  detail::CurrentQueue()->Take(&msg, nullptr, 0, 0, false, detail::ThreadQueue::Wait::kAnyEvent);
 }
 
 LRESULT DispatchMessage(const MSG& msg) {

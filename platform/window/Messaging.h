@@ -46,7 +46,10 @@ bool PeekMessage(MSG* msg, HWND hwnd = nullptr, UINT filterMin = 0, UINT filterM
 // calling thread has taken from its queue so far: negative when down, as the
 // state belongs to the messages being handled, not to the keyboard now.
 short GetKeyState(int virtualKey);
-// Waits until a message arrives for the calling thread (sent ones are handled).
+// Waits until a message arrives for the calling thread (sent ones are handled),
+// or until the display handled events of its own (input, painting), which
+// reach windows without passing through the queue. May return with nothing
+// to take: callers look at what they wait for and call it again.
 void WaitMessage();
 // Calls the window procedure of msg.hwnd; thread messages (no window) answer 0.
 LRESULT DispatchMessage(const MSG& msg);

@@ -97,6 +97,11 @@ constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+// Of this platform: sent by the display to every descendant of a top-level
+// window just before its window on the screen is shown, so that widgets
+// standing on placeholders join it then and are in its first frame, not in
+// one that follows.
+constexpr UINT WM_TOPLEVELONSCREEN = 0x03F0;
 // First private message number of a window class.
 constexpr UINT WM_USER = 0x0400;
 // First private message number of an application.

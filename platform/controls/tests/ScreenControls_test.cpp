@@ -20,6 +20,10 @@
 #include "platform/draw/DrawObjects.h"
 #include "platform/draw/ImageList.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/display/gtk/GtkBackend.h"
+#include "platform/display/gtk/TopLevelWindow.h"
+#include "platform/draw/Region.h"
+#include "platform/window/Painting.h"
 #include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowState.h"
@@ -474,6 +478,51 @@ std::string ScreenPixelsOf(HWND dialog, HWND child) {
   std::string bytes(reinterpret_cast<const char*>(gdk_pixbuf_read_pixels(pixbuf)), gdk_pixbuf_get_byte_length(pixbuf));
   g_object_unref(pixbuf);
   return bytes;
+}
+
+// A shaped top-level (as every skinned window is) that notes, when it first
+// paints, how many widgets of its native layer are mapped and placed.
+class ShapedHost : public CWnd {
+ public:
+  int widgetsAtFirstPaint = -1;
+  int placedAtFirstPaint = 0;
+  bool Create() {
+    return CreateEx(0, RegisterWndClass(0), "shaped", WS_POPUP, RECT{200, 200, 400, 300}, nullptr, 0);
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PAINT && widgetsAtFirstPaint < 0) {
+      widgetsAtFirstPaint = 0;
+      gtk::TopLevelWindow* top = gtk::GtkBackend::Instance()->FindForWindow(m_hWnd);
+      GList* children = gtk_container_get_children(GTK_CONTAINER(top->nativeLayer()));
+      for (GList* it = children; it; it = it->next) {
+        GtkWidget* widget = GTK_WIDGET(it->data);
+        if (!gtk_widget_get_mapped(widget)) continue;
+        ++widgetsAtFirstPaint;
+        GtkAllocation place;
+        gtk_widget_get_allocation(widget, &place);
+        placedAtFirstPaint += place.x == 20 && place.y == 30 && place.width == 120 && place.height == 24;
+      }
+      g_list_free(children);
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(ScreenControlsTest, WidgetsOnPlaceholdersAreInTheWindowsFirstFrame) {
+  ShapedHost host;
+  ASSERT_TRUE(host.Create());
+  // The shape comes first: the window on the screen is made now, hidden,
+  // before the field exists.
+  SetWindowRgn(host.m_hWnd, CreateRectRgn(0, 0, 200, 100), false);
+  CEdit field;
+  ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE, RECT{20, 30, 140, 54}, host.m_hWnd, 7));
+  ASSERT_TRUE(testsupport::ShowAndWait(host.m_hWnd));
+  // Joining later would show the skin under the field for a frame.
+  EXPECT_EQ(host.widgetsAtFirstPaint, 1);
+  EXPECT_EQ(host.placedAtFirstPaint, 1);
+  host.DestroyWindow();
 }
 
 TEST_F(ScreenControlsTest, APasswordFieldShowsOnlyMasks) {

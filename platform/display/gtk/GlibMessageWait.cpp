@@ -67,15 +67,16 @@ void GlibMessageWait::DrainWakeUps() {
   wakePending_.store(false, std::memory_order_release);
 }
 
-void GlibMessageWait::WaitOnce() { Iterate(true); }
+bool GlibMessageWait::WaitOnce() { return Iterate(true); }
 
 void GlibMessageWait::RunPending() { Iterate(false); }
 
-void GlibMessageWait::Iterate(bool mayBlock) {
+bool GlibMessageWait::Iterate(bool mayBlock) {
   int saved = ownDispatchDepth_;
   ownDispatchDepth_ = g_main_depth() + 1;
-  g_main_context_iteration(nullptr, mayBlock ? TRUE : FALSE);
+  bool dispatched = g_main_context_iteration(nullptr, mayBlock ? TRUE : FALSE) != FALSE;
   ownDispatchDepth_ = saved;
+  return dispatched;
 }
 
 gboolean GlibMessageWait::Prepare(GSource*, gint* timeout) {

@@ -23,7 +23,7 @@ class GlibMessageWait final : public IMessageWait {
   GlibMessageWait& operator=(const GlibMessageWait&) = delete;
 
   void Wake() override;
-  void WaitOnce() override;
+  bool WaitOnce() override;
   void RunPending() override;
 
  private:
@@ -31,8 +31,9 @@ class GlibMessageWait final : public IMessageWait {
   static gboolean Prepare(GSource* source, gint* timeout);
   static gboolean Check(GSource* source);
   static gboolean Dispatch(GSource* source, GSourceFunc, gpointer);
-  // Runs one iteration of the context as our own wait.
-  void Iterate(bool mayBlock);
+  // Runs one iteration of the context as our own wait; true when a source
+  // was dispatched.
+  bool Iterate(bool mayBlock);
   // Reads the eventfd and allows the next wake-up to write it again.
   void DrainWakeUps();
   // Handles our waiting messages inside a GTK loop that is not ours.

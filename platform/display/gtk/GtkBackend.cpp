@@ -7,6 +7,7 @@
 #include "platform/display/gtk/TopLevelWindow.h"
 #include "platform/display/gtk/WindowPainter.h"
 #include "platform/draw/CairoDeviceContext.h"
+#include "platform/window/Messaging.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowState.h"
 
@@ -123,9 +124,19 @@ void GtkBackend::OnWindowShown(HWND hwnd, int command) {
     if (command == SW_HIDE) return;
     top = topLevels_.emplace(hwnd, std::make_unique<TopLevelWindow>(hwnd, *this)).first->second.get();
   }
+  // NOTE: the window may have been made earlier, hidden (to hold its shape),
+  // before its children had anything to show.
+  if (command != SW_HIDE && !gtk_widget_get_visible(GTK_WIDGET(top->window()))) AnnounceOnScreen(hwnd);
   top->Show(command);
   std::erase(stacking_, hwnd);
   if (command != SW_HIDE) stacking_.push_back(hwnd);
+}
+
+void GtkBackend::AnnounceOnScreen(HWND hwnd) {
+  for (HWND child : GetChildWindows(hwnd)) {
+    SendMessage(child, WM_TOPLEVELONSCREEN, 0, 0);
+    AnnounceOnScreen(child);
+  }
 }
 
 HWND GtkBackend::TopLevelAt(POINT screen) const {

@@ -69,6 +69,9 @@ class GtkBackend final : public IWindowBackend {
   bool Displays(HWND hwnd) const;
   // Repaints a child window's area (in its top-level) after it changed.
   void InvalidateArea(HWND hwnd);
+  // Tells the descendants of a top-level that its window on the screen is
+  // about to be shown (WM_TOPLEVELONSCREEN).
+  void AnnounceOnScreen(HWND hwnd);
 
   std::thread::id displayThread_;
   std::unique_ptr<GlibMessageWait> wait_;

@@ -1,6 +1,8 @@
 // Painting on the screen: the order and clipping of nested child windows,
-// invalidation that repaints only what it names, scrolling.
+// a first paint seen at once by a loop waiting for it, invalidation that
+// repaints only what it names, scrolling.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include "platform/display/tests/ScreenWindows.h"
 #include "platform/window/tests/TestWindows.h"
@@ -41,6 +43,28 @@ TEST_F(PaintingTest, NestedChildrenPaintAfterTheirParentAndInsideIt) {
   EXPECT_EQ(top.Count(WM_PAINT), 1);
   EXPECT_EQ(b.Count(WM_PAINT), 1);
   EXPECT_EQ(c.Count(WM_PAINT), 1);
+}
+
+TEST_F(PaintingTest, ALoopWaitingForTheFirstPaintSeesItWithoutAnyMessage) {
+  windowtest::Watchdog watchdog;
+  ScreenWnd top(screentest::kBlue);
+  ASSERT_TRUE(top.Create(nullptr, RECT{120, 120, 320, 270}));
+  // Nothing of ours is posted until this backstop, long after the paint.
+  bool backstop = false;
+  guint source = g_timeout_add(
+      3000,
+      +[](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        platform::PostThreadMessage(platform::GetCurrentThreadId(), WM_NULL);
+        return G_SOURCE_REMOVE;
+      },
+      &backstop);
+  platform::ShowWindow(top.m_hWnd, SW_SHOW);
+  while (top.Count(WM_PAINT) == 0 && !backstop) platform::WaitMessage();
+  if (!backstop) g_source_remove(source);
+  EXPECT_EQ(top.Count(WM_PAINT), 1);
+  EXPECT_FALSE(backstop) << "the wait slept through the first paint until the next message";
+  screentest::ExpectPixels({{200, 200, screentest::kBlue, "the window as first painted"}});
 }
 
 TEST_F(PaintingTest, InvalidatingAChildRepaintsOnlyItsArea) {

@@ -163,9 +163,11 @@ std::uint64_t ThreadQueue::NextTimerDue() const {
   return due;
 }
 
-bool ThreadQueue::Take(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, bool wait) {
-  IMessageWait* external = wait ? wait_.load(std::memory_order_acquire) : nullptr;
-  if (external) GiveSliceIfDue(*external);
+bool ThreadQueue::Take(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, Wait wait) {
+  IMessageWait* external = wait != Wait::kNo ? wait_.load(std::memory_order_acquire) : nullptr;
+  // NOTE: not for kAnyEvent: a slice handling the display's events before
+  // the queue is found empty would leave its caller waiting for the next.
+  if (external && wait == Wait::kMessage) GiveSliceIfDue(*external);
   std::unique_lock lock(mutex_);
   for (;;) {
     if (std::shared_ptr<SendRecord> send = PopSend()) {
@@ -184,15 +186,20 @@ bool ThreadQueue::Take(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool
     }
     std::uint64_t now = GetTickCount64();
     if (TakeTimer(msg, hwnd, filterMin, filterMax, remove, now)) return true;
-    if (!wait) return false;
+    if (wait == Wait::kNo) return false;
     if (wakeRequested_) {
       wakeRequested_ = false;
       continue;
     }
     if (external) {
       lock.unlock();
-      external->WaitOnce();
+      bool handled = external->WaitOnce();
       lastSliceNs_ = SteadyNs();
+      // NOTE: the display's input and painting reach our windows during the
+      // wait, not through the queue; a caller waiting for what they change
+      // (a first paint) must get to look before the next message, which may
+      // be long in coming.
+      if (handled && wait == Wait::kAnyEvent) return false;
       lock.lock();
       continue;
     }

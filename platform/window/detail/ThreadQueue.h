@@ -59,10 +59,16 @@ class ThreadQueue {
   // Whether something is ready to take and when the next timer is due.
   QueueState State();
 
-  // Takes a message for the owning thread; `wait` blocks until one comes.
-  // Sends that arrive meanwhile are handled. False when `wait` is off and
-  // nothing matches.
-  bool Take(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, bool wait);
+  // How Take waits when nothing matches.
+  enum class Wait {
+    kNo,         // returns false at once
+    kMessage,    // blocks until a message comes
+    kAnyEvent,   // also returns (false) once the other source of the thread's
+                 // wait handled events of its own (input, painting)
+  };
+  // Takes a message for the owning thread. Sends that arrive meanwhile are
+  // handled. False when nothing matches and the wait allows no message.
+  bool Take(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, Wait wait);
   // Waits until `record` has its answer, handling incoming sends meanwhile.
   void WaitForAnswer(const SendRecord& record);
   // Handles every waiting send now.

@@ -1,5 +1,5 @@
 // The interface thread's message wait on GLib: GLib sources run while the
-// thread waits for a message, our messages and timers are delivered inside
+// thread waits for a message, WaitMessage returns once they did work, our messages and timers are delivered inside
 // GLib loops that are not ours, GLib keeps running under a flood of posts,
 // and a pending cross-thread send waits without running GLib.
 #include "platform/display/gtk/GlibMessageWait.h"
@@ -50,6 +50,62 @@ TEST(GlibMessageWait, GlibSourcesRunWhileGetMessageWaits) {
   platform::MSG msg;
   ASSERT_TRUE(platform::GetMessage(&msg));
   EXPECT_EQ(msg.message, kPing);
+}
+
+// A GLib source that does its work without posting anything, as the display
+// does when it paints or delivers input; later a message, which is also the
+// backstop that ends a wait which missed the work.
+class SilentWorkThenMessage {
+ public:
+  SilentWorkThenMessage(HWND target, guint workMs, guint messageMs) : target_(target) {
+    work_ = g_timeout_add(workMs, &SilentWorkThenMessage::Work, this);
+    message_ = g_timeout_add(messageMs, &SilentWorkThenMessage::Message, this);
+  }
+  ~SilentWorkThenMessage() {
+    if (work_) g_source_remove(work_);
+    if (message_) g_source_remove(message_);
+  }
+  bool worked() const { return work_ == 0; }
+  bool messageSent() const { return message_ == 0; }
+
+ private:
+  static gboolean Work(gpointer self) {
+    static_cast<SilentWorkThenMessage*>(self)->work_ = 0;
+    return G_SOURCE_REMOVE;
+  }
+  static gboolean Message(gpointer self) {
+    auto* me = static_cast<SilentWorkThenMessage*>(self);
+    me->message_ = 0;
+    platform::PostMessage(me->target_, kPing);
+    return G_SOURCE_REMOVE;
+  }
+  HWND target_;
+  guint work_ = 0;
+  guint message_ = 0;
+};
+
+TEST(GlibMessageWait, WaitMessageReturnsOnceGlibDidWorkButGetMessageWaitsForAMessage) {
+  Watchdog watchdog;
+  platform::gtk::GlibMessageWait wait;
+  Recorder recorder;
+  HWND hwnd = recorder.window.m_hWnd;
+  platform::MSG msg;
+  {
+    // A loop waiting for what the display changes (a first paint) must get to
+    // look as soon as the change is made, not when the next message comes.
+    SilentWorkThenMessage events(hwnd, 10, 3000);
+    while (!events.worked() && !events.messageSent()) platform::WaitMessage();
+    EXPECT_TRUE(events.worked());
+    EXPECT_FALSE(events.messageSent()) << "WaitMessage slept through the work until the next message";
+    EXPECT_FALSE(platform::PeekMessage(&msg)) << "nothing was posted: WaitMessage returned for the work alone";
+  }
+  {
+    // GetMessage, on the other hand, hands out messages only.
+    SilentWorkThenMessage events(hwnd, 10, 40);
+    ASSERT_TRUE(platform::GetMessage(&msg));
+    EXPECT_EQ(msg.message, kPing);
+    EXPECT_TRUE(events.worked());
+  }
 }
 
 TEST(GlibMessageWait, PostsFromAnotherThreadAndTimersWakeTheWait) {
