@@ -110,19 +110,7 @@ void CZQButton::PaintCaption(HDC dc, const RECT& client) {
 }
 
 void CZQButton::OnPaint() {
-  PaintClientArea(m_hWnd, [this](HDC dc, const RECT& client) {
-    const int w = client.right - client.left, h = client.bottom - client.top;
-    if (w <= 0 || h <= 0) return;
-    // Drawn off-screen and copied in one piece, so that the fill never flickers through.
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-    HBITMAP old = SelectObject(memory, bitmap);
-    PaintButton(memory, RECT{0, 0, w, h});
-    BitBlt(dc, client.left, client.top, w, h, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-  });
+  PaintClientAreaBuffered(m_hWnd, [this](HDC dc, const RECT& client) { PaintButton(dc, client); });
 }
 
 LRESULT CZQButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -69,19 +69,7 @@ void CBaseToolBarWnd::PaintStrip(HDC dc, const RECT& client) {
 }
 
 void CBaseToolBarWnd::OnPaint() {
-  PaintClientArea(m_hWnd, [this](HDC dc, const RECT& client) {
-    const int w = client.right - client.left, h = client.bottom - client.top;
-    if (w <= 0 || h <= 0) return;
-    // Drawn off-screen and copied in one piece, so that the white never flickers through.
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-    HBITMAP old = SelectObject(memory, bitmap);
-    PaintStrip(memory, RECT{0, 0, w, h});
-    BitBlt(dc, client.left, client.top, w, h, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-  });
+  PaintClientAreaBuffered(m_hWnd, [this](HDC dc, const RECT& client) { PaintStrip(dc, client); });
 }
 
 LRESULT CBaseToolBarWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -41,9 +41,17 @@ void ReleaseNativeWidgetFocus(HWND placeholder);
 // EndPaint (nothing when no device context is handed out).
 template <typename Paint>
 void PaintClientArea(HWND hwnd, Paint&& paint);
+// The same, but `paint` draws into an off-screen bitmap of the client's size
+// (origin at its top-left) that is then copied in one piece, so that a fill
+// never flickers through what is drawn over it.
+template <typename Paint>
+void PaintClientAreaBuffered(HWND hwnd, Paint&& paint);
 
 }  // namespace platform
 
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/DeviceContext.h"
+#include "platform/draw/DrawObjects.h"
 #include "platform/window/Painting.h"
 #include "platform/window/WindowState.h"
 
@@ -56,4 +64,20 @@ void platform::PaintClientArea(HWND hwnd, Paint&& paint) {
     paint(dc, client);
   }
   EndPaint(hwnd, &ps);
+}
+
+template <typename Paint>
+void platform::PaintClientAreaBuffered(HWND hwnd, Paint&& paint) {
+  PaintClientArea(hwnd, [&paint](HDC dc, const RECT& client) {
+    const LONG w = client.right - client.left, h = client.bottom - client.top;
+    if (w <= 0 || h <= 0) return;
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+    HBITMAP old = SelectObject(memory, bitmap);
+    paint(memory, RECT{0, 0, w, h});
+    BitBlt(dc, client.left, client.top, w, h, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+  });
 }
